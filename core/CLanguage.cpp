@@ -7,12 +7,37 @@
 
 #include <cstdio>
 
+namespace {
+
+// The locale's files to try, best first: the full name ("zh_CN"), then the
+// language alone ("zh"). Chinese written in simplified characters (zh_SG,
+// plain "zh") reads the zh_CN file; traditional Chinese (zh_TW, zh_HK) has no
+// file of its own and therefore stays English rather than showing the other
+// script.
+QStringList LocaleFileNames(const QString& name) {
+    QStringList names{name};
+    const QLocale locale(name);
+    if (locale.language() == QLocale::Chinese && locale.script() == QLocale::SimplifiedHanScript) {
+        names << QStringLiteral("zh_CN");
+    }
+    names << name.section(QLatin1Char('_'), 0, 0);
+    names.removeDuplicates();
+    return names;
+}
+
+} // namespace
+
 bool CLanguage::ParseFile(const QString& path, QHash<int, QString>* out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.readAll());
+    // Editors on other systems like to start UTF-8 files with a byte-order
+    // mark; it would otherwise hide the first line's number.
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
@@ -53,7 +78,11 @@ bool CLanguage::ParseFile(const QString& path, QHash<int, QString>* out) {
 
 bool CLanguage::Load(const QString& programFolder, const QString& locale) {
     m_strings.clear();
-    m_locale = locale.isEmpty() ? QLocale::system().name() : locale;
+    // "zh_CN.UTF-8", "zh-CN" and "zh_CN" all name the same file.
+    m_locale = (locale.isEmpty() ? QLocale::system().name() : locale)
+                   .section(QLatin1Char('.'), 0, 0)
+                   .section(QLatin1Char('@'), 0, 0)
+                   .replace(QLatin1Char('-'), QLatin1Char('_'));
 
     const bool haveEnglish = ParseFile(programFolder + QStringLiteral("lan_en.txt"), &m_strings);
     if (!haveEnglish) {
@@ -62,10 +91,10 @@ bool CLanguage::Load(const QString& programFolder, const QString& locale) {
     }
     if (!m_locale.startsWith(QLatin1String("en"))) {
         QHash<int, QString> local;
-        // Try the full name ("zh_CN"), then the language alone ("zh").
-        if (!ParseFile(programFolder + QStringLiteral("lan_%1.txt").arg(m_locale), &local)) {
-            ParseFile(programFolder + QStringLiteral("lan_%1.txt").arg(m_locale.section(QLatin1Char('_'), 0, 0)),
-                      &local);
+        for (const QString& name : LocaleFileNames(m_locale)) {
+            if (ParseFile(programFolder + QStringLiteral("lan_%1.txt").arg(name), &local)) {
+                break;
+            }
         }
         for (auto it = local.cbegin(); it != local.cend(); ++it) {
             m_strings.insert(it.key(), it.value());

@@ -13,8 +13,8 @@
 class CLanguage {
 public:
     // Loads English and the given locale ("zh_CN", "fr_FR", ...; empty = the
-    // system locale). Returns false when no English file was found (texts then
-    // stay empty; one warning goes to stderr).
+    // system locale). Returns false when no English file was found (only the
+    // locale's own texts, if any, are then loaded; one warning goes to stderr).
     bool Load(const QString& programFolder, const QString& locale = {});
 
     QString String(int id) const { return m_strings.value(id); }

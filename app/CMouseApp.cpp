@@ -1,0 +1,152 @@
+#include "CMouseApp.h"
+
+#include "CAppPaths.h"
+#include "CDatabase.h"
+#include "CHidLibrary.h"
+#include "CIniFile.h"
+#include "CMainWnd.h"
+#include "CMessageEvent.h"
+#include "CMenuWndHook.h"
+#include "CMsgThreads.h"
+#include "CQtMessageBox.h"
+#include "CRegistry.h"
+#include "CSingleInstance.h"
+#include "CStoreSettings.h"
+#include "Logging.h"
+#include "Messages.h"
+
+#include <QPalette>
+
+namespace {
+// How long start-up waits for the database worker before the main window
+// appears; the open attempt normally ends within milliseconds.
+constexpr int kDatabaseWaitMs = 15000;
+
+// The database object outlives the worker thread that opens it.
+struct DatabaseHolder {
+    CDatabase db;
+};
+std::unique_ptr<DatabaseHolder> g_database;
+} // namespace
+
+CMouseApp::CMouseApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_messageBox(std::make_unique<CQtMessageBox>()) {
+    setApplicationName(QStringLiteral("gmouse"));
+    setQuitOnLastWindowClosed(false);
+}
+
+CMouseApp::~CMouseApp() {
+    m_mainWnd.reset();
+    m_hid.reset();
+    m_worker.reset();
+    g_database.reset();
+}
+
+CMouseApp* CMouseApp::Instance() {
+    return static_cast<CMouseApp*>(QCoreApplication::instance());
+}
+
+CDatabase* CMouseApp::Database() const {
+    return g_database ? &g_database->db : nullptr;
+}
+
+bool CMouseApp::CommandLineRequestsShow(const QStringList& arguments) {
+    // The command line without the program name, as one text: only its first
+    // character counts ("12" asks, " 1" does not).
+    const QString line = arguments.mid(1).join(QLatin1Char(' '));
+    return line.startsWith(QLatin1Char('1'));
+}
+
+bool CMouseApp::InitInstance() {
+    // 1. Command line.
+    m_showRequest = CommandLineRequestsShow(arguments());
+
+    // 2. Single instance.
+    m_userFolder = CAppPaths::UserDataFolder();
+    m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName),
+                                                   m_userFolder, CAppPaths::RuntimeFolder());
+    if (!m_instance->TryBecomeFirst()) {
+        if (m_showRequest) {
+            const bool sent = m_instance->SendCommand(gm::CMD_SHOW_WINDOW);
+            qCInfo(lcApp) << "another instance is running; show request" << (sent ? "sent" : "failed");
+        }
+        m_instance.reset();
+        return false;
+    }
+
+    // 3. Dialog colours: near-black background, white text.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(1, 1, 1));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    // 4. Power setting in the registry stand-in; failures are ignored.
+    {
+        CRegistry reg(m_userFolder + QStringLiteral("registry.ini"));
+        reg.SetPath(QStringLiteral(
+            "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Power"));
+        if (reg.CreateKey(QStringLiteral("AwayModeEnabled"))) {
+            reg.WriteInteger(QStringLiteral("AwayModeEnabled"), 1);
+        }
+    }
+
+    // 5-7. Folders and language texts.
+    m_programFolder = CAppPaths::ProgramFolder();
+    m_skinFolder = CAppPaths::SkinFolder();
+    m_language.Load(m_programFolder);
+
+    // 8. Skin every popup menu.
+    CMenuWndHook::InstallHook();
+
+    // 9. User identity from config.data (read only; defaults when absent).
+    {
+        const CIniFile config(m_programFolder + QStringLiteral("config.data"));
+        m_email = config.ReadString(QStringLiteral("Setting"), QStringLiteral("Email"), QString());
+        m_userId = config.ReadInt(QStringLiteral("Setting"), QStringLiteral("UserID"), 0);
+    }
+    qCInfo(lcApp).nospace() << "user id " << m_userId << ", e-mail " << m_email;
+
+    // 10. Database worker: registers the data source and opens the connection.
+    g_database = std::make_unique<DatabaseHolder>();
+    m_worker = std::make_unique<CMsgThreads>(g_database->db, *m_messageBox, CStoreSettings::Defaults());
+    m_worker->Start();
+    m_worker->PostOpenDatabase();
+
+    // 12. Main window. No statement may run before the connection attempt has
+    // ended, so wait for it here (it shows its failure message, if any).
+    const bool dbOpen = m_worker->WaitUntilOpen(kDatabaseWaitMs);
+    qCInfo(lcApp) << "database" << (dbOpen ? "open" : "not available");
+
+    m_hid = std::make_unique<CHidLibrary>();
+    const QString hidPath = m_programFolder + QStringLiteral("libhiddriver.so");
+    if (m_hid->Bind(hidPath)) {
+        qCInfo(lcApp) << "HID library bound:" << hidPath;
+    } else {
+        qCWarning(lcApp) << "HID library not available:" << hidPath << "- running without the mouse";
+    }
+
+    m_mainWnd = std::make_unique<CMainWnd>(*m_hid, connectionState);
+    connect(m_instance.get(), &CSingleInstance::commandReceived, m_mainWnd.get(),
+            [this](quint32 command) { gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, command, 0); });
+    m_mainWnd->OpenDevice();
+    if (m_showRequest) {
+        gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, gm::CMD_SHOW_WINDOW, 0);
+    }
+
+    // The program ends when the main window closes (CMainWnd quits the loop).
+    exec();
+
+    // 13.
+    return false;
+}
+
+int CMouseApp::ExitInstance() {
+    m_mainWnd.reset();
+    m_hid.reset();
+    CMenuWndHook::UnInstallHook();
+    if (m_instance) {
+        m_instance->Release();
+        m_instance.reset();
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The application object: one per process, alive for the whole run. It runs
+// the start-up steps (single instance, settings, language, database worker,
+// main window) and the orderly end, and holds the state every page reads:
+// folders, language texts, user identity, the HID library binding and the
+// database.
+#include "CLanguage.h"
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CSingleInstance;
+class CMainWnd;
+class CHidLibrary;
+class CMsgThreads;
+class CDatabase;
+class IMessageBox;
+
+class CMouseApp : public QApplication {
+    Q_OBJECT
+public:
+    static constexpr const char* kInstanceName = "Vorak Game Mouse Driver Normal_configure";
+
+    CMouseApp(int& argc, char** argv);
+    ~CMouseApp() override;
+
+    static CMouseApp* Instance();
+
+    // Runs the start-up sequence and the main window; returns false when the
+    // process should end without further work (second instance, or after the
+    // main window closed).
+    bool InitInstance();
+    // Shutdown: releases the menu skin, the instance lock; returns the exit code.
+    int ExitInstance();
+
+    // True when the command line (program name excluded) begins with "1".
+    static bool CommandLineRequestsShow(const QStringList& arguments);
+
+    bool ShowRequest() const { return m_showRequest; }
+    const QString& ProgramFolder() const { return m_programFolder; }
+    const QString& SkinFolder() const { return m_skinFolder; }
+    const QString& UserFolder() const { return m_userFolder; }
+    const CLanguage& Language() const { return m_language; }
+    int UserID() const { return m_userId; }
+    const QString& Email() const { return m_email; }
+    CHidLibrary* HidLibrary() const { return m_hid.get(); }
+    CDatabase* Database() const;
+    IMessageBox& MessageBox() const { return *m_messageBox; }
+
+    // Application-wide state shared by the pages.
+    int currentProfileId = 0;
+    int connectionState = 0;
+
+private:
+    bool m_showRequest = false;
+    QString m_programFolder;
+    QString m_skinFolder;
+    QString m_userFolder;
+    CLanguage m_language;
+    int m_userId = 0;
+    QString m_email;
+    std::unique_ptr<IMessageBox> m_messageBox;
+    std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CHidLibrary> m_hid;
+    std::unique_ptr<CMsgThreads> m_worker;
+    std::unique_ptr<CMainWnd> m_mainWnd;
+};

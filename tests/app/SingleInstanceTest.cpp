@@ -1,0 +1,104 @@
+#include "CMouseApp.h"
+#include "CSingleInstance.h"
+#include "Messages.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr const char* kName = "Vorak Game Mouse Driver Normal_configure";
+
+TEST(CommandLineTest, OnlyAFirstCharacterOneAsksToShow) {
+    struct Case {
+        QStringList args; // program name first
+        bool show;
+    } cases[] = {
+        {{"gmouse"}, false},
+        {{"gmouse", "1"}, true},
+        {{"gmouse", "12"}, true},
+        {{"gmouse", "1abc", "x"}, true},
+        {{"gmouse", " 1"}, false},
+        {{"gmouse", "0", "1"}, false},
+        {{"gmouse", ""}, false},
+        {{"gmouse", "", "1"}, false}, // the joined line starts with a blank
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CMouseApp::CommandLineRequestsShow(c.args), c.show) << c.args.join('|').toStdString();
+    }
+}
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    QTemporaryDir user;
+    QTemporaryDir runtime;
+    std::unique_ptr<CSingleInstance> Make() {
+        return std::make_unique<CSingleInstance>(QString::fromLatin1(kName), user.path(),
+                                                 runtime.path());
+    }
+};
+
+TEST_F(SingleInstanceTest, SecondInstanceIsRefusedAndCanAskTheFirstToShow) {
+    auto first = Make();
+    ASSERT_TRUE(first->TryBecomeFirst());
+    QSignalSpy spy(first.get(), &CSingleInstance::commandReceived);
+
+    auto second = Make();
+    EXPECT_FALSE(second->TryBecomeFirst());
+    ASSERT_TRUE(second->SendCommand(gm::CMD_SHOW_WINDOW));
+    ASSERT_TRUE(spy.wait(5000) || spy.count() == 1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toUInt(), gm::CMD_SHOW_WINDOW);
+
+    // Once the first releases, a new start succeeds at once.
+    first.reset();
+    auto third = Make();
+    EXPECT_TRUE(third->TryBecomeFirst());
+}
+
+TEST_F(SingleInstanceTest, InstancesOfOtherUserFoldersDoNotMeet) {
+    auto first = Make();
+    ASSERT_TRUE(first->TryBecomeFirst());
+    QTemporaryDir otherUser;
+    CSingleInstance other(QString::fromLatin1(kName), otherUser.path(), runtime.path());
+    EXPECT_TRUE(other.TryBecomeFirst());
+    EXPECT_NE(other.SocketPath(), first->SocketPath());
+}
+
+TEST_F(SingleInstanceTest, NothingToTellWhenNoInstanceRuns) {
+    auto lone = Make();
+    EXPECT_FALSE(lone->SendCommand(gm::CMD_SHOW_WINDOW, 300));
+}
+
+TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
+    // A helper process takes the lock and is then killed without cleanup.
+    QProcess holder;
+    holder.setProgram(QStringLiteral(GMOUSE_TEST_BIN_DIR "instance_holder"));
+    holder.setArguments({user.path(), runtime.path()});
+    holder.start();
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+
+    auto blocked = Make();
+    EXPECT_FALSE(blocked->TryBecomeFirst()) << "the helper holds the lock while it lives";
+
+    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished(5000));
+
+    auto next = Make();
+    EXPECT_TRUE(next->TryBecomeFirst());
+    // The stale socket was replaced: commands reach the new instance.
+    QSignalSpy spy(next.get(), &CSingleInstance::commandReceived);
+    auto asker = Make();
+    ASSERT_TRUE(asker->SendCommand(gm::CMD_SHOW_WINDOW));
+    EXPECT_TRUE(spy.wait(5000) || spy.count() == 1);
+}
+
+} // namespace
