@@ -1,29 +1,41 @@
 #pragma once
-// The main window: titled "Gaming mouse options", visible only while the
-// mouse is connected. It binds the HID library, opens the mouse, receives
-// every message from the library and from a second instance, and dispatches
-// the mouse's notifications.
-#include "CMessageTarget.h"
+// The main window: a borderless, shaped window titled "Gaming mouse options"
+// built from "skin_mains.ini". It hosts the profile page and the macro page,
+// owns the notification-area icon, receives every message of the HID library
+// and of a second instance, and is visible only while the mouse is
+// connected.
+#include "CProfilePage.h"
+#include "CSkinPage.h"
 #include "INotificationHandler.h"
 
-#include <QWidget>
+#include <QPoint>
 
 #include <memory>
 
 class CHidLibrary;
 class CHidWindowBridge;
 class CNotificationDispatcher;
+class QSystemTrayIcon;
+class QMenu;
 
-class CMainWnd : public QWidget, public CMessageTarget, public INotificationHandler {
+class CMainWnd : public CSkinPage, public INotificationHandler {
     Q_OBJECT
 public:
-    // hid may be unbound; every device call is then skipped.
-    CMainWnd(CHidLibrary& hid, int& connectionState, QWidget* parent = nullptr);
+    static constexpr const char* kTitle = "Gaming mouse options";
+
+    CMainWnd(const CLanguage* language, CHidLibrary& hid, int& connectionState,
+             CProfilePage::Services pageServices, QWidget* parent = nullptr);
     ~CMainWnd() override;
 
-    // Binds nothing itself: opens the mouse through the already bound library
-    // (the library's monitor then reports the mouse if it is present).
+    // Opens the mouse through the bound library (its monitor then reports a
+    // mouse that is already present).
     void OpenDevice();
+
+    CProfilePage* ProfilePage() const { return m_profilePage; }
+    QWidget* MacroPage() const { return m_macroPage; }
+    QSystemTrayIcon* TrayIcon() const { return m_tray; }
+    int CurrentTab() const { return m_tab; }
+    void ShowTab(int key);
 
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
 
@@ -35,13 +47,27 @@ public:
     void OnHorizontalWheel(int direction) override;
 
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void CreateTrayIcon();
+    void OnTrayClick(bool rightButton);
+    void OnMacroSaved(int macroId);
+
     CHidLibrary& m_hid;
     int& m_connectionState;
+    CProfilePage::Services m_services;
     std::unique_ptr<CHidWindowBridge> m_bridge;
     std::unique_ptr<CNotificationDispatcher> m_dispatcher;
+    CProfilePage* m_profilePage = nullptr;
+    QWidget* m_macroPage = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    int m_tab = 4;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };

@@ -4,7 +4,16 @@
 #include "CDatabase.h"
 #include "CHidLibrary.h"
 #include "CIniFile.h"
+#include "CHostPointerSettings.h"
+#include "CKeyTranslator.h"
 #include "CMainWnd.h"
+#include "CProfileSource.h"
+#include "CProfileStore.h"
+#include "CProfileUploader.h"
+#include "CQtFileDialogs.h"
+#include "CThreadSleeper.h"
+#include "CX11HostPointer.h"
+#include "CXkbKeyLayout.h"
 #include "CMessageEvent.h"
 #include "CMenuWndHook.h"
 #include "CMsgThreads.h"
@@ -30,13 +39,15 @@ std::unique_ptr<DatabaseHolder> g_database;
 } // namespace
 
 CMouseApp::CMouseApp(int& argc, char** argv)
-    : QApplication(argc, argv), m_messageBox(std::make_unique<CQtMessageBox>()) {
+    : QApplication(argc, argv), m_messageBox(std::make_unique<CQtMessageBox>()),
+      m_fileDialogs(std::make_unique<CQtFileDialogs>()) {
     setApplicationName(QStringLiteral("gmouse"));
     setQuitOnLastWindowClosed(false);
 }
 
 CMouseApp::~CMouseApp() {
     m_mainWnd.reset();
+    m_uploader.reset();
     m_hid.reset();
     m_worker.reset();
     g_database.reset();
@@ -125,7 +136,23 @@ bool CMouseApp::InitInstance() {
         qCWarning(lcApp) << "HID library not available:" << hidPath << "- running without the mouse";
     }
 
-    m_mainWnd = std::make_unique<CMainWnd>(*m_hid, connectionState);
+    // What the profile page reads and how it sends to the mouse.
+    m_store = std::make_unique<CProfileStore>(g_database->db);
+    m_source = std::make_unique<CProfileSource>(g_database->db);
+    m_keyLayout = CXkbKeyLayout::CreateActive();
+    m_keys = std::make_unique<CKeyTranslator>(m_keyLayout.get());
+    m_registry = std::make_unique<CRegistry>(m_userFolder + QStringLiteral("registry.ini"));
+    m_hostPointer = std::make_unique<CX11HostPointer>();
+    m_pointerSettings = std::make_unique<CHostPointerSettings>(*m_registry, *m_hostPointer);
+    m_sleeper = std::make_unique<CThreadSleeper>();
+    m_uploader = std::make_unique<CProfileUploader>(*m_source, *m_hid, *m_sleeper, *m_keys,
+                                                    *m_pointerSettings);
+
+    CProfilePage::Services services{*m_store,       *m_source,      *m_uploader,
+                                    *m_messageBox,  *m_fileDialogs, nullptr,
+                                    m_userId,       m_email,        m_programFolder,
+                                    &currentProfileId};
+    m_mainWnd = std::make_unique<CMainWnd>(&m_language, *m_hid, connectionState, services);
     connect(m_instance.get(), &CSingleInstance::commandReceived, m_mainWnd.get(),
             [this](quint32 command) { gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, command, 0); });
     m_mainWnd->OpenDevice();
@@ -142,6 +169,7 @@ bool CMouseApp::InitInstance() {
 
 int CMouseApp::ExitInstance() {
     m_mainWnd.reset();
+    m_uploader.reset();
     m_hid.reset();
     CMenuWndHook::UnInstallHook();
     if (m_instance) {

@@ -18,6 +18,16 @@ class CHidLibrary;
 class CMsgThreads;
 class CDatabase;
 class IMessageBox;
+class IFileDialogs;
+class CProfileStore;
+class CProfileSource;
+class CProfileUploader;
+class CKeyTranslator;
+class CXkbKeyLayout;
+class CHostPointerSettings;
+class CX11HostPointer;
+class CRegistry;
+class CThreadSleeper;
 
 class CMouseApp : public QApplication {
     Q_OBJECT
@@ -47,6 +57,7 @@ public:
     int UserID() const { return m_userId; }
     const QString& Email() const { return m_email; }
     CHidLibrary* HidLibrary() const { return m_hid.get(); }
+    CMainWnd* MainWindow() const { return m_mainWnd.get(); }
     CDatabase* Database() const;
     IMessageBox& MessageBox() const { return *m_messageBox; }
 
@@ -64,7 +75,18 @@ private:
     QString m_email;
     std::unique_ptr<IMessageBox> m_messageBox;
     std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<IFileDialogs> m_fileDialogs;
     std::unique_ptr<CHidLibrary> m_hid;
     std::unique_ptr<CMsgThreads> m_worker;
+    // The device side of the profile page: what it reads, how it sends.
+    std::unique_ptr<CProfileStore> m_store;
+    std::unique_ptr<CProfileSource> m_source;
+    std::unique_ptr<CXkbKeyLayout> m_keyLayout;
+    std::unique_ptr<CKeyTranslator> m_keys;
+    std::unique_ptr<CRegistry> m_registry;
+    std::unique_ptr<CX11HostPointer> m_hostPointer;
+    std::unique_ptr<CHostPointerSettings> m_pointerSettings;
+    std::unique_ptr<CThreadSleeper> m_sleeper;
+    std::unique_ptr<CProfileUploader> m_uploader;
     std::unique_ptr<CMainWnd> m_mainWnd;
 };

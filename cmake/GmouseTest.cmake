@@ -21,6 +21,7 @@ function(gmouse_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GMOUSE_DATA_DIR=${CMAKE_BINARY_DIR}/tests/userdata/${T_NAME};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      # Semicolons escaped: gtest_discover_tests would keep only the first entry.
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;GMOUSE_DATA_DIR=${CMAKE_BINARY_DIR}/tests/userdata/${T_NAME}\\;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
       TIMEOUT 120)
 endfunction()

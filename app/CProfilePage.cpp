@@ -1,0 +1,608 @@
+#include "CProfilePage.h"
+
+#include "CBitmapBtn.h"
+#include "CBmpEdit.h"
+#include "CLanguage.h"
+#include "COwnerListBox.h"
+#include "CPlaceholderSubPage.h"
+#include "CProfileFile.h"
+#include "CProfileStore.h"
+#include "CProfileUploader.h"
+#include "ControlNotify.h"
+#include "IFileDialogs.h"
+#include "IMessageBox.h"
+#include "IProfileSource.h"
+#include "ISubPage.h"
+#include "Logging.h"
+#include "Messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// Skin keys of the page.
+enum Key {
+    KeyButtonsTab = 1,
+    KeyPerformanceTab = 2,
+    KeyLightingTab = 3,
+    KeySelector = 5,
+    KeyAdd = 6,
+    KeyDelete = 7,
+    KeyMenu = 8,
+    KeyName = 10,
+    KeyTopView = 11,
+    KeySideView = 12,
+    KeySubArea = 13,
+    KeyReset = 14,
+};
+constexpr int kNameChars = 29; // the name column keeps 29 characters
+const QString kFilter = QStringLiteral("Gaming Mouse Profile (*.gmps)");
+} // namespace
+
+CProfilePage::CProfilePage(const CLanguage* language, Services services, QWidget* parent)
+    : CSkinPage(language, parent, Kind::Child), m_s(std::move(services)) {
+    setObjectName(QStringLiteral("profilePage"));
+    BuildSkin(QStringLiteral("skin_configr.ini"));
+
+    static const std::pair<int, const char*> names[] = {
+        {KeyButtonsTab, "buttonsTab"}, {KeyPerformanceTab, "performanceTab"},
+        {KeyLightingTab, "lightingTab"}, {KeySelector, "profileSelector"},
+        {KeyAdd, "addProfile"}, {KeyDelete, "deleteProfile"}, {KeyMenu, "profileMenu"},
+        {KeyTopView, "topButtonsView"}, {KeySideView, "sideButtonsView"}, {KeyReset, "resetProfile"},
+    };
+    for (const auto& [key, name] : names) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->setObjectName(QString::fromLatin1(name));
+        }
+    }
+    // The tabs carry their picture; their names show as tooltips.
+    // language string ids
+    static const std::pair<int, int> tips[] = {
+        {KeyAdd, 9},      {KeyDelete, 10},    {KeyMenu, 11},         {KeyReset, 8},
+        {KeyTopView, 6},  {KeySideView, 7},   {KeyButtonsTab, 3},    {KeyPerformanceTab, 4},
+        {KeyLightingTab, 5}};
+    for (const auto& [key, id] : tips) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->SetTooltipText(Text(id), 1);
+        }
+    }
+    for (int key : {KeyButtonsTab, KeyPerformanceTab, KeyLightingTab}) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->SetCheckedButton(1);
+        }
+    }
+
+    // The drop-down list opens under the selector, one line per profile.
+    const QRect sel = KeyRect(KeySelector);
+    m_list = new COwnerListBox(this, kListId, &m_s.messageBox);
+    m_list->setObjectName(QStringLiteral("profileList"));
+    m_list->setGeometry(sel.left(), sel.bottom() + 1, sel.width(),
+                        kMaxProfiles * COwnerListBox::kLineHeight + 6);
+    m_list->hide();
+
+    auto* edit = new CBmpEdit(this);
+    edit->Create(0, KeyRect(KeyName), this, 0);
+    edit->setMaxLength(kNameChars);
+    edit->setObjectName(QStringLiteral("profileNameEdit"));
+    edit->hide();
+    m_nameEdit = edit;
+
+    // Sub-pages live in the lower area of the page.
+    for (int i = 0; i < 4; ++i) {
+        EnsureSubPage(i);
+    }
+    ShowSubPage(SubTopButtons);
+    LoadList();
+    m_ready = true;
+}
+
+CProfilePage::~CProfilePage() {
+    qApp->removeEventFilter(this);
+}
+
+int CProfilePage::ProfileCount() const {
+    return m_list->count();
+}
+
+ISubPage* CProfilePage::EnsureSubPage(int index) {
+    auto& slot = m_subPages[static_cast<size_t>(index)];
+    if (slot != nullptr) {
+        return slot;
+    }
+    if (m_s.subPages != nullptr) {
+        slot = m_s.subPages->Create(index, this);
+    }
+    if (slot == nullptr) {
+        m_ownedSubPages.push_back(std::make_unique<CPlaceholderSubPage>(index, m_s.store, this));
+        slot = m_ownedSubPages.back().get();
+    }
+    QRect area = KeyRect(KeySubArea);
+    if (area.isEmpty()) {
+        area = QRect(0, 100, width(), height() - 100);
+    }
+    slot->Widget()->setGeometry(area);
+    slot->Widget()->setVisible(index == m_subIndex);
+    slot->SetProfile(m_pid, m_position, ProfileCount());
+    return slot;
+}
+
+void CProfilePage::SetSelectorCaption(const QString& text) {
+    if (CBitmapBtn* b = Button(KeySelector)) {
+        b->SetCaption(text);
+    }
+}
+
+void CProfilePage::LoadList() {
+    m_loading = true;
+    m_list->clear();
+    for (const ProfileEntry& e : m_s.store.ListProfiles()) {
+        m_list->AddLine(e.name, static_cast<quint32>(e.pid) * 256 + 5);
+    }
+    m_loading = false;
+    if (m_list->count() > 0) {
+        m_position = std::clamp(m_position, 0, m_list->count() - 1);
+        m_list->setCurrentRow(m_position);
+        m_prevPid = m_pid;
+        TakeSelection();
+        if (m_pid != m_prevPid) {
+            ApplyProfileToSubPages();
+        }
+    } else {
+        m_pid = 0;
+        m_name.clear();
+        SetSelectorCaption(QString());
+    }
+    UpdateButtons();
+}
+
+void CProfilePage::TakeSelection() {
+    const int row = m_list->currentRow();
+    if (row < 0) {
+        return;
+    }
+    m_position = row;
+    m_pid = static_cast<int>(m_list->LineValue(row) >> 8);
+    m_name = m_list->LineText(row);
+    SetSelectorCaption(m_name);
+    m_nameEdit->setText(m_name);
+    if (m_s.currentProfileId != nullptr) {
+        *m_s.currentProfileId = m_pid;
+    }
+    update();
+}
+
+void CProfilePage::ApplyProfileToSubPages() {
+    for (ISubPage* page : m_subPages) {
+        if (page != nullptr) {
+            page->SetProfile(m_pid, m_position, ProfileCount());
+        }
+    }
+}
+
+void CProfilePage::UpdateButtons() {
+    if (CBitmapBtn* del = Button(KeyDelete)) {
+        del->setEnabled(ProfileCount() > 1 && !m_editing);
+    }
+    const bool buttonsTab = m_subIndex == SubTopButtons || m_subIndex == SubSideButtons;
+    for (int key : {KeyTopView, KeySideView}) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->setEnabled(buttonsTab);
+        }
+    }
+    if (CBitmapBtn* b = Button(KeyTopView)) {
+        b->SetCheck(m_subIndex == SubTopButtons ? 1 : 0);
+    }
+    if (CBitmapBtn* b = Button(KeySideView)) {
+        b->SetCheck(m_subIndex == SubSideButtons ? 1 : 0);
+    }
+    const int tabKey = buttonsTab ? KeyButtonsTab
+                                  : (m_subIndex == SubPerformance ? KeyPerformanceTab : KeyLightingTab);
+    for (int key : {KeyButtonsTab, KeyPerformanceTab, KeyLightingTab}) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->SetCheck(key == tabKey ? 1 : 0);
+        }
+    }
+}
+
+bool CProfilePage::UploadSelected() {
+    if (m_pid == 0 || ProfileCount() == 0) {
+        return false;
+    }
+    const bool sent = m_s.uploader.Upload(m_position, m_pid);
+    qCInfo(lcApp) << "upload of profile" << m_pid << "at position" << m_position
+                  << (sent ? "sent" : "not sent");
+    emit uploaded(m_position, m_pid, sent);
+    return sent;
+}
+
+void CProfilePage::ToggleList() {
+    if (m_listOpen) {
+        CloseList();
+        return;
+    }
+    if (m_editing) {
+        return;
+    }
+    m_listOpen = true;
+    for (int key : {KeyAdd, KeyMenu, KeyDelete}) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->hide();
+        }
+    }
+    m_list->show();
+    m_list->raise();
+    m_list->setFocus();
+}
+
+void CProfilePage::CloseList() {
+    if (!m_listOpen) {
+        return;
+    }
+    m_listOpen = false;
+    m_list->hide();
+    for (int key : {KeyAdd, KeyMenu, KeyDelete}) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->show();
+        }
+    }
+    UpdateButtons();
+}
+
+void CProfilePage::OnListNotify(int code) {
+    switch (code) {
+    case gm::LBN_SELCHANGE:
+        if (!m_loading) {
+            TakeSelection();
+        }
+        break;
+    case gm::LBN_DBLCLK:
+    case gm::LBN_KILLFOCUS:
+        if (!m_listOpen) {
+            break;
+        }
+        CloseList();
+        // A new selection confirmed in the list reaches the sub-pages and the
+        // mouse at once.
+        if (m_pid != m_prevPid) {
+            m_prevPid = m_pid;
+            ApplyProfileToSubPages();
+            m_pendingUpload = true;
+        }
+        if (m_pendingUpload) {
+            m_pendingUpload = false;
+            UploadSelected();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CProfilePage::ChooseFromList(int position) {
+    if (!m_listOpen) {
+        ToggleList();
+    }
+    m_list->setCurrentRow(position);
+    OnListNotify(gm::LBN_DBLCLK);
+}
+
+void CProfilePage::AddProfile() {
+    if (m_editing) {
+        return;
+    }
+    const int count = ProfileCount();
+    if (count >= kMaxProfiles) {
+        m_s.messageBox.Show(Text(109));
+        return;
+    }
+    m_s.store.AddProfile(CProfileStore::AddedProfileName(count), m_s.userId, m_s.email);
+    LoadList();
+}
+
+void CProfilePage::CopyProfile() {
+    if (m_editing || m_pid == 0) {
+        return;
+    }
+    // Copy with the list full tells the user why nothing happens.
+    if (ProfileCount() >= kMaxProfiles) {
+        m_s.messageBox.Show(Text(109));
+        return;
+    }
+    if (m_name.isEmpty()) {
+        return;
+    }
+    m_s.store.CopyProfile(m_pid, m_name, m_s.userId, m_s.email);
+    LoadList();
+}
+
+void CProfilePage::DeleteProfile() {
+    if (m_pid == 0 || m_editing || ProfileCount() <= 1) {
+        return;
+    }
+    if (m_s.messageBox.Show(Text(110), QString(), IMessageBox::YesNo) != IMessageBox::IdYes) {
+        return;
+    }
+    if (!m_s.store.DeleteProfile(m_pid)) {
+        qCWarning(lcApp) << "profile" << m_pid << "could not be deleted";
+        return;
+    }
+    m_loading = true;
+    delete m_list->takeItem(m_position);
+    m_loading = false;
+    if (m_list->count() > 0) {
+        m_list->setCurrentRow(m_list->count() - 1);
+        TakeSelection();
+        m_prevPid = m_pid;
+        ApplyProfileToSubPages();
+        // The mouse follows the profile that is now selected.
+        UploadSelected();
+    } else {
+        m_pid = 0;
+        m_name.clear();
+        SetSelectorCaption(QString());
+        m_nameEdit->clear();
+    }
+    UpdateButtons();
+    update();
+}
+
+void CProfilePage::StartRename() {
+    if (m_editing || m_pid == 0 || m_listOpen) {
+        return;
+    }
+    m_editing = true;
+    m_nameEdit->setText(m_name);
+    m_nameEdit->show();
+    m_nameEdit->raise();
+    m_nameEdit->setFocus();
+    m_nameEdit->end(false);
+    for (int key : {KeySelector, KeyAdd, KeyMenu, KeyDelete}) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->setEnabled(false);
+        }
+    }
+    // The next click anywhere else ends the edit.
+    qApp->installEventFilter(this);
+}
+
+void CProfilePage::EndRename() {
+    if (!m_editing) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    m_editing = false;
+    const QString text = m_nameEdit->text().left(kNameChars);
+    m_nameEdit->hide();
+    if (!text.isEmpty() && text != m_name) {
+        if (m_s.store.RenameProfile(m_pid, text)) {
+            // Same position, same id: only the text changes.
+            m_list->SetLine(m_position, text, static_cast<quint32>(m_pid) * 256 + 5);
+            m_list->setCurrentRow(m_position);
+            TakeSelection();
+        } else {
+            m_nameEdit->setText(m_name);
+        }
+    }
+    for (int key : {KeySelector, KeyAdd, KeyMenu}) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->setEnabled(true);
+        }
+    }
+    UpdateButtons();
+    update();
+}
+
+bool CProfilePage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_editing && event->type() == QEvent::MouseButtonPress && watched != m_nameEdit &&
+        watched->isWidgetType()) {
+        // Ends after this event is delivered, so the click still does its job.
+        QMetaObject::invokeMethod(this, &CProfilePage::EndRename, Qt::QueuedConnection);
+    }
+    return CSkinPage::eventFilter(watched, event);
+}
+
+void CProfilePage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && KeyRect(KeyName).contains(event->pos())) {
+        StartRename();
+        return;
+    }
+    CSkinPage::mousePressEvent(event);
+}
+
+void CProfilePage::ShowSubPage(int index) {
+    if (index < 0 || index > 3) {
+        return;
+    }
+    m_subIndex = index;
+    for (int i = 0; i < 4; ++i) {
+        if (m_subPages[static_cast<size_t>(i)] != nullptr) {
+            m_subPages[static_cast<size_t>(i)]->Widget()->setVisible(i == index);
+        }
+    }
+    EnsureSubPage(index)->Widget()->show();
+    UpdateButtons();
+}
+
+void CProfilePage::ResetProfile() {
+    if (m_pid == 0) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Lighting, performance, main buttons, side buttons: each writes its rows.
+    for (int index : {SubLighting, SubPerformance, SubTopButtons, SubSideButtons}) {
+        EnsureSubPage(index)->RestoreFactory();
+    }
+    UploadSelected();
+    ApplyProfileToSubPages();
+    QApplication::restoreOverrideCursor();
+}
+
+void CProfilePage::ExportProfile() {
+    if (m_pid == 0) {
+        return;
+    }
+    // The program folder is read-only once installed; propose the home folder.
+    const QString proposed = QDir::homePath() + QStringLiteral("/config.gmps");
+    const QString path = m_s.fileDialogs.SaveFileName(this, proposed, kFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!CProfileFile::Export(path, m_name, m_pid, m_s.source.LoadButtons(m_pid),
+                              m_s.source.LoadPerformance(m_pid), &error)) {
+        qCWarning(lcApp) << "export failed:" << error;
+        m_s.messageBox.Show(Text(113));
+    }
+}
+
+void CProfilePage::ImportProfile() {
+    if (m_pid == 0) {
+        return;
+    }
+    const QString proposed = QDir::homePath() + QStringLiteral("/config.gmps");
+    const QString path = m_s.fileDialogs.OpenFileName(this, proposed, kFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    const auto imported = CProfileFile::Read(path, &error);
+    if (!imported) {
+        qCWarning(lcApp) << "import refused:" << error;
+        m_s.messageBox.Show(Text(111));
+        return;
+    }
+    const QString name = imported->name.value_or(m_name).left(kNameChars);
+    if (!m_s.store.ApplyImportedProfile(m_pid, name.isEmpty() ? m_name : name, imported->buttons,
+                                        imported->performance)) {
+        m_s.messageBox.Show(Text(111));
+        return;
+    }
+    UploadSelected();
+    LoadList();
+    ApplyProfileToSubPages();
+    if (imported->skippedParts > 0) {
+        m_s.messageBox.Show(Text(112).arg(imported->skippedParts));
+    }
+}
+
+void CProfilePage::OnProfileSwitch(ProfileSwitchKind kind) {
+    const int count = ProfileCount();
+    if (count < 2) {
+        return;
+    }
+    int pos = m_list->currentRow() < 0 ? m_position : m_list->currentRow();
+    switch (kind) {
+    case ProfileSwitchNext:
+        pos = std::min(pos + 1, count - 1);
+        break;
+    case ProfileSwitchPrevious:
+        pos = std::max(pos - 1, 0);
+        break;
+    case ProfileSwitchCycle:
+        pos = (pos + 1) % count;
+        break;
+    }
+    m_loading = true;
+    m_list->setCurrentRow(pos);
+    m_loading = false;
+    TakeSelection();
+    m_prevPid = m_pid;
+    // The mouse has switched already: only the pages follow, nothing is sent.
+    ApplyProfileToSubPages();
+}
+
+void CProfilePage::OnButton(int key) {
+    switch (key) {
+    case KeySelector:
+        ToggleList();
+        break;
+    case KeyAdd:
+        AddProfile();
+        break;
+    case KeyDelete:
+        DeleteProfile();
+        break;
+    case KeyMenu: {
+        // language string ids
+        const int ids[] = {118, 119, 120};
+        std::vector<MenuItem> items;
+        for (int i = 0; i < 3; ++i) {
+            items.push_back({CmdCopy + i, Text(ids[i]), 0});
+        }
+        // Wide enough for the longest text in either language.
+        PopupMenu(Button(KeyMenu), items, 96, -2);
+        break;
+    }
+    case KeyButtonsTab:
+        ShowSubPage(m_subIndex == SubSideButtons ? SubSideButtons : SubTopButtons);
+        break;
+    case KeyPerformanceTab:
+        ShowSubPage(SubPerformance);
+        break;
+    case KeyLightingTab:
+        ShowSubPage(SubLighting);
+        break;
+    case KeyTopView:
+        ShowSubPage(SubTopButtons);
+        break;
+    case KeySideView:
+        ShowSubPage(SubSideButtons);
+        break;
+    case KeyReset:
+        ResetProfile();
+        break;
+    default:
+        break;
+    }
+}
+
+qintptr CProfilePage::OnMessage(quint32 message, quintptr wParam, qintptr lParam) {
+    switch (message) {
+    case gm::WM_COMMAND: {
+        const int id = gm::CommandId(wParam);
+        if (lParam == 0) {
+            // Menu choices.
+            switch (id) {
+            case CmdCopy:
+                CopyProfile();
+                break;
+            case CmdImport:
+                ImportProfile();
+                break;
+            case CmdExport:
+                ExportProfile();
+                break;
+            default:
+                break;
+            }
+            return 0;
+        }
+        if (gm::IsSender(lParam, m_list)) {
+            OnListNotify(gm::CommandCode(wParam));
+            return 0;
+        }
+        const int key = KeyOfControl(reinterpret_cast<const QObject*>(lParam));
+        if (key > 0) {
+            OnButton(key);
+        }
+        return 0;
+    }
+    case gm::MSG_SETTINGS_STORED:
+        if (m_ready) {
+            m_lastChange = static_cast<int>(wParam);
+            UploadSelected();
+        }
+        return 0;
+    default:
+        return CSkinPage::OnMessage(message, wParam, lParam);
+    }
+}
+
+void CProfilePage::PaintPage(QPainter& p) {
+    // The name field shows the selected profile's name until it is edited.
+    if (!m_editing) {
+        DrawLabel(p, KeyRect(KeyName).adjusted(6, 0, -6, 0), m_name, 0x34, 15, 0xC8C8C8);
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The profile page: the profile selector (drop-down list, add, delete, a menu
+// with copy, import and export, in-place renaming), the tabs of the four
+// settings sub-pages, and the reset button. It owns the upload: every change
+// of the selected profile reaches the mouse through it.
+#include "CSkinPage.h"
+#include "INotificationHandler.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class CBitmapBtn;
+class COwnerListBox;
+class CProfileStore;
+class CProfileUploader;
+class IFileDialogs;
+class IMessageBox;
+class ISubPage;
+class ISubPageFactory;
+class IProfileSource;
+class QLineEdit;
+
+class CProfilePage : public CSkinPage {
+    Q_OBJECT
+public:
+    static constexpr int kListId = 1000;
+    static constexpr int kMaxProfiles = 5;
+    enum Command { CmdCopy = 1001, CmdImport = 1002, CmdExport = 1003 };
+    enum SubPage { SubTopButtons = 0, SubSideButtons = 1, SubPerformance = 2, SubLighting = 3 };
+
+    struct Services {
+        CProfileStore& store;
+        IProfileSource& source;
+        CProfileUploader& uploader;
+        IMessageBox& messageBox;
+        IFileDialogs& fileDialogs;
+        ISubPageFactory* subPages = nullptr; // null: empty pages
+        int userId = 0;
+        QString email;
+        QString programFolder;               // where export proposes its file
+        int* currentProfileId = nullptr;      // the application-wide current profile id
+    };
+
+    CProfilePage(const CLanguage* language, Services services, QWidget* parent = nullptr);
+    ~CProfilePage() override;
+
+    // Reloads the profile list and takes the remembered position.
+    void LoadList();
+    // Uploads the selected profile; false when nothing is selected.
+    bool UploadSelected();
+    // The mouse switched profiles itself: move the selection, no upload.
+    void OnProfileSwitch(ProfileSwitchKind kind);
+
+    int CurrentPosition() const { return m_position; }
+    int CurrentProfileId() const { return m_pid; }
+    QString CurrentName() const { return m_name; }
+    int ProfileCount() const;
+    int SubPageIndex() const { return m_subIndex; }
+    ISubPage* SubPageAt(int index) const { return m_subPages[static_cast<size_t>(index)]; }
+    COwnerListBox* List() const { return m_list; }
+    QLineEdit* NameEdit() const { return m_nameEdit; }
+    bool IsListOpen() const { return m_listOpen; }
+    bool IsEditing() const { return m_editing; }
+    int LastStoredChange() const { return m_lastChange; }
+
+    // The user's actions, as the buttons and menu carry them out.
+    void AddProfile();
+    void CopyProfile();
+    void DeleteProfile();
+    void ImportProfile();
+    void ExportProfile();
+    void StartRename();
+    void EndRename();
+    void ResetProfile();
+    void ShowSubPage(int index);
+    void ToggleList();
+    // Selects a list position as a click in the open list and its closing do.
+    void ChooseFromList(int position);
+
+    qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
+
+signals:
+    // After every upload attempt: the position and id that were sent.
+    void uploaded(int position, int pid, bool sent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void PaintPage(QPainter& p) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnButton(int key);
+    void OnListNotify(int code);
+    void TakeSelection();
+    void CloseList();
+    void ApplyProfileToSubPages();
+    void UpdateButtons();
+    void SetSelectorCaption(const QString& text);
+    ISubPage* EnsureSubPage(int index);
+
+    Services m_s;
+    COwnerListBox* m_list = nullptr;
+    QLineEdit* m_nameEdit = nullptr;
+    std::array<ISubPage*, 4> m_subPages{};
+    std::vector<std::unique_ptr<ISubPage>> m_ownedSubPages;
+
+    int m_position = 0;   // remembered list position
+    int m_pid = 0;
+    int m_prevPid = 0;
+    QString m_name;
+    int m_subIndex = SubTopButtons;
+    int m_lastChange = 0;
+    bool m_listOpen = false;
+    bool m_editing = false;
+    bool m_pendingUpload = false;
+    bool m_ready = false;
+    bool m_loading = false;
+};

@@ -1,0 +1,230 @@
+#include "CProfileFile.h"
+
+#include "CIniFile.h"
+#include "Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstring>
+
+namespace {
+
+const QString kSection = QStringLiteral("Setting");
+
+static_assert(sizeof(int32_t) == 4);
+
+void PutInt(uint8_t* at, int value) {
+    const auto v = static_cast<uint32_t>(value);
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+    at[2] = static_cast<uint8_t>(v >> 16);
+    at[3] = static_cast<uint8_t>(v >> 24);
+}
+
+int GetInt(const uint8_t* at) {
+    const uint32_t v = static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+                       (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+    return static_cast<int>(v);
+}
+
+// UTF-8, at most size - 1 bytes, never cutting a character, zero-terminated.
+void PutText(uint8_t* at, int size, const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    const qsizetype nul = utf8.indexOf('\0');
+    if (nul >= 0) {
+        utf8.truncate(nul);
+    }
+    qsizetype n = std::min<qsizetype>(utf8.size(), size - 1);
+    // Step back over continuation bytes so the last character stays whole.
+    if (n < utf8.size()) {
+        while (n > 0 && (static_cast<uint8_t>(utf8[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+    }
+    std::memset(at, 0, static_cast<size_t>(size));
+    std::memcpy(at, utf8.constData(), static_cast<size_t>(n));
+}
+
+QString GetText(const uint8_t* at, int size) {
+    int n = 0;
+    while (n < size && at[n] != 0) {
+        ++n;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(at), n);
+}
+
+QString ButtonKey(int i) {
+    return QStringLiteral("BUTTON%1").arg(i);
+}
+
+} // namespace
+
+CProfileFile::ButtonBytes CProfileFile::PackButton(const ButtonAssignment& r) {
+    ButtonBytes b{};
+    PutInt(&b[0], r.IDs);
+    PutInt(&b[4], r.pID);
+    PutInt(&b[8], r.keyID);
+    PutText(&b[12], 32, r.keyName);
+    PutInt(&b[44], r.iButton);
+    PutInt(&b[48], r.iClick);
+    PutInt(&b[52], r.byFun);
+    PutInt(&b[56], r.byVKey);
+    PutInt(&b[60], r.byID);
+    PutText(&b[64], 100, r.byString);
+    PutInt(&b[164], r.iMode);
+    PutInt(&b[168], r.iCount);
+    PutInt(&b[172], r.bDelay);
+    PutInt(&b[176], r.iDelay);
+    return b;
+}
+
+ButtonAssignment CProfileFile::UnpackButton(const ButtonBytes& b) {
+    ButtonAssignment r;
+    r.IDs = GetInt(&b[0]);
+    r.pID = GetInt(&b[4]);
+    r.keyID = GetInt(&b[8]);
+    r.keyName = GetText(&b[12], 32);
+    r.iButton = GetInt(&b[44]);
+    r.iClick = GetInt(&b[48]);
+    r.byFun = GetInt(&b[52]);
+    r.byVKey = GetInt(&b[56]);
+    r.byID = GetInt(&b[60]);
+    r.byString = GetText(&b[64], 100);
+    r.iMode = GetInt(&b[164]);
+    r.iCount = GetInt(&b[168]);
+    r.bDelay = GetInt(&b[172]);
+    r.iDelay = GetInt(&b[176]);
+    return r;
+}
+
+CProfileFile::PerformanceBytes CProfileFile::PackPerformance(const PerformanceRow& row) {
+    PerformanceBytes b{};
+    const int values[19] = {row.IDs,     row.pID,     row.iDPI,    row.iDPIx[0], row.iDPIx[1],
+                            row.iDPIx[2], row.iDPIx[3], row.iDPIx[4], row.i5Cnt,  row.iRat,
+                            row.iAcc,    row.iBrDrSp, row.iCr[0],  row.iCr[1],  row.iCr[2],
+                            row.iCr[3],  row.iCr[4],  row.iCr[5],  row.iCr[6]};
+    static_assert(sizeof(values) / sizeof(values[0]) * 4 == kPerformanceSize);
+    for (int i = 0; i < 19; ++i) {
+        PutInt(&b[static_cast<size_t>(i) * 4], values[i]);
+    }
+    return b;
+}
+
+PerformanceRow CProfileFile::UnpackPerformance(const PerformanceBytes& b) {
+    int v[19];
+    for (int i = 0; i < 19; ++i) {
+        v[i] = GetInt(&b[static_cast<size_t>(i) * 4]);
+    }
+    PerformanceRow row;
+    row.IDs = v[0];
+    row.pID = v[1];
+    row.iDPI = v[2];
+    for (int i = 0; i < 5; ++i) {
+        row.iDPIx[static_cast<size_t>(i)] = v[3 + i];
+    }
+    row.i5Cnt = v[8];
+    row.iRat = v[9];
+    row.iAcc = v[10];
+    row.iBrDrSp = v[11];
+    for (int i = 0; i < 7; ++i) {
+        row.iCr[static_cast<size_t>(i)] = v[12 + i];
+    }
+    return row;
+}
+
+bool CProfileFile::Export(const QString& path, const QString& name, int pid,
+                          const std::vector<ButtonAssignment>& buttons,
+                          const std::optional<PerformanceRow>& performance, QString* error) {
+    const QFileInfo target(path);
+    // Build the whole file beside the target, then put it in place in one step.
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.gmps-XXXXXX"));
+    if (!temp.open()) {
+        if (error != nullptr) {
+            *error = QStringLiteral("cannot write in %1").arg(target.absolutePath());
+        }
+        return false;
+    }
+    temp.close();
+
+    CIniFile ini(temp.fileName());
+    bool ok = ini.WriteString(kSection, QStringLiteral("profName"), name) &&
+              ini.WriteInt(kSection, QStringLiteral("profID"), pid);
+    const size_t count = std::min<size_t>(buttons.size(), kButtonCount);
+    for (size_t i = 0; ok && i < count; ++i) {
+        const ButtonBytes bytes = PackButton(buttons[i]);
+        ok = ini.WriteStruct(kSection, ButtonKey(static_cast<int>(i)), bytes.data(), kButtonSize);
+    }
+    if (ok && performance) {
+        const PerformanceBytes bytes = PackPerformance(*performance);
+        ok = ini.WriteStruct(kSection, QStringLiteral("DPIs"), bytes.data(), kPerformanceSize);
+    }
+    if (ok) {
+        QFile::remove(path);
+        ok = QFile::rename(temp.fileName(), path);
+        if (ok) {
+            temp.setAutoRemove(false);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                            QFile::ReadOther);
+        }
+    }
+    if (!ok && error != nullptr) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+    }
+    qCInfo(lcStore) << "export of profile" << pid << "to" << path << (ok ? "done" : "failed");
+    return ok;
+}
+
+std::optional<ImportedProfile> CProfileFile::Read(const QString& path, QString* error) {
+    auto fail = [error](const QString& text) -> std::optional<ImportedProfile> {
+        if (error != nullptr) {
+            *error = text;
+        }
+        qCWarning(lcStore) << "profile file refused:" << text;
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(QStringLiteral("cannot read %1").arg(path));
+    }
+    file.close();
+
+    const CIniFile ini(path);
+    bool anyKey = ini.HasKey(kSection, QStringLiteral("profName")) ||
+                  ini.HasKey(kSection, QStringLiteral("DPIs"));
+    for (int i = 0; i < kButtonCount && !anyKey; ++i) {
+        anyKey = ini.HasKey(kSection, ButtonKey(i));
+    }
+    if (!anyKey) {
+        return fail(QStringLiteral("%1 is not a profile file").arg(path));
+    }
+
+    ImportedProfile profile;
+    if (ini.HasKey(kSection, QStringLiteral("profName"))) {
+        profile.name = ini.ReadString(kSection, QStringLiteral("profName"));
+    } else {
+        ++profile.skippedParts;
+    }
+    for (int i = 0; i < kButtonCount; ++i) {
+        ButtonBytes bytes{};
+        if (!ini.ReadStruct(kSection, ButtonKey(i), bytes.data(), kButtonSize)) {
+            ++profile.skippedParts;
+            continue;
+        }
+        ButtonAssignment record = UnpackButton(bytes);
+        if (record.keyID < 1 || record.keyID > kButtonCount) {
+            ++profile.skippedParts;
+            continue;
+        }
+        profile.buttons.push_back(record);
+    }
+    PerformanceBytes perf{};
+    if (ini.ReadStruct(kSection, QStringLiteral("DPIs"), perf.data(), kPerformanceSize)) {
+        profile.performance = UnpackPerformance(perf);
+    } else {
+        ++profile.skippedParts;
+    }
+    return profile;
+}
