@@ -17,6 +17,9 @@ XDG_RUNTIME_DIR=$(mktemp -d -t gmouse-test-XXXXXX)
 chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
 export QT_QPA_PLATFORM=offscreen
+# Leaks inside system libraries (D-Bus, fontconfig) are not ours.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 ctest --test-dir "$BUILD" --output-on-failure -j2 "$@"

@@ -115,8 +115,7 @@ ISubPage* CProfilePage::EnsureSubPage(int index) {
         slot = m_s.subPages->Create(index, this);
     }
     if (slot == nullptr) {
-        m_ownedSubPages.push_back(std::make_unique<CPlaceholderSubPage>(index, m_s.store, this));
-        slot = m_ownedSubPages.back().get();
+        slot = new CPlaceholderSubPage(index, m_s.store, this);
     }
     QRect area = KeyRect(KeySubArea);
     if (area.isEmpty()) {

@@ -103,8 +103,8 @@ private:
     Services m_s;
     COwnerListBox* m_list = nullptr;
     QLineEdit* m_nameEdit = nullptr;
+    // Sub-pages are child widgets: the page's widget tree owns them.
     std::array<ISubPage*, 4> m_subPages{};
-    std::vector<std::unique_ptr<ISubPage>> m_ownedSubPages;
 
     int m_position = 0;   // remembered list position
     int m_pid = 0;

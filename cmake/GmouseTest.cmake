@@ -1,8 +1,8 @@
 # gmouse_add_test(NAME name SOURCES ... LIBS ... [GUI])
 # Builds one GoogleTest executable and registers its cases with CTest.
 # GUI tests get a QApplication (offscreen platform); others a
-# QCoreApplication. Every test runs with its own per-user folder under the
-# build tree, so no test touches the user's real files.
+# QCoreApplication. Every test process runs with its own temporary per-user
+# folder (tests/common/TestMain*.cpp), so no test touches the user's files.
 include(GoogleTest)
 
 function(gmouse_add_test)
@@ -21,7 +21,9 @@ function(gmouse_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      # Semicolons escaped: gtest_discover_tests would keep only the first entry.
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;GMOUSE_DATA_DIR=${CMAKE_BINARY_DIR}/tests/userdata/${T_NAME}\\;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      # One variable only: gtest_discover_tests cannot pass a list here. The
+      # test mains give each test process its own per-user folder, and
+      # test.sh sets the sanitizer options.
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 120)
 endfunction()

@@ -1,0 +1,157 @@
+// The real program in a real X session: gmouse under Xvfb with the virtual
+// mouse, driven and observed from outside (xdotool, the virtual mouse's dump,
+// the database file).
+#include "CXvfbServer.h"
+#include "ProgramRunner.h"
+#include "SimHarness.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kBinDir = QStringLiteral(GMOUSE_BIN_DIR);
+const QString kTitle = QStringLiteral("Gaming mouse options");
+constexpr int kWaitMs = 15000;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("xdotool").isEmpty()) {
+            GTEST_SKIP() << "xdotool missing (scripts/install-deps.sh installs it)";
+        }
+        ASSERT_TRUE(x.Start(QStringLiteral("1280x800x24"))) << x.ErrorString().toStdString();
+        ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
+    }
+
+    QProcessEnvironment Env() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", x.Display());
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("GMOUSE_DATA_DIR", user.path());
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("GMOUSE_SIM_SOCKET", sim.SocketPath());
+        env.insert("QT_LOGGING_RULES", "gmouse.*.info=true");
+        return env;
+    }
+
+    QString Xdo(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", x.Display());
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    QString VisibleWindow() const { return Xdo({"search", "--onlyvisible", "--name", kTitle}); }
+    bool WaitVisible(bool visible) {
+        return WaitFor([&] { return VisibleWindow().isEmpty() != visible; });
+    }
+    // Clicks at a point of the window (window coordinates).
+    void ClickAt(int wx, int wy) {
+        const QString id = VisibleWindow().section('\n', 0, 0);
+        ASSERT_FALSE(id.isEmpty());
+        int left = 0;
+        int top = 0;
+        for (const QString& line : Xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
+            if (line.startsWith("X=")) left = line.mid(2).toInt();
+            if (line.startsWith("Y=")) top = line.mid(2).toInt();
+        }
+        Xdo({"mousemove", "--sync", QString::number(left + wx), QString::number(top + wy)});
+        Xdo({"click", "1"});
+    }
+
+    int UploadStarts() {
+        int n = 0;
+        for (const auto& entry : sim.Dump().value("log").toArray()) {
+            if (entry.toObject().value("hex").toString() == "0188020000000074") {
+                ++n;
+            }
+        }
+        return n;
+    }
+    int ActiveProfile() { return sim.Dump().value("activeProfile").toInt(); }
+
+    QString Sql(const QString& query) const {
+        QProcess p;
+        p.start("sqlite3", {user.filePath("vorak.db"), query});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    CXvfbServer x;
+    SimHarness sim;
+    QTemporaryDir user;
+    QTemporaryDir runtime;
+};
+
+TEST_F(EndToEndTest, TheProgramFollowsTheMouse) {
+    ProgramRunner app(kBinDir + "gmouse", Env());
+    ASSERT_TRUE(app.Start());
+
+    // Plugged in: the window appears and the first profile is uploaded.
+    ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 1; })) << app.Log().toStdString();
+    EXPECT_EQ(ActiveProfile(), 1);
+
+    // The user adds a profile with the add button (page at 21,86; button at 336..368, 12..44).
+    ClickAt(21 + 352, 86 + 28);
+    ASSERT_TRUE(WaitFor([&] { return Sql("select count(*) from iprofile") == "2"; }))
+        << app.Log().toStdString();
+
+    // The mouse switches to the next profile: the selection follows without an upload.
+    ASSERT_TRUE(sim.Command({"next"}));
+    ASSERT_TRUE(app.WaitForLog("mouse switched profile"));
+    EXPECT_EQ(UploadStarts(), 1);
+
+    // The mouse changes its DPI level: stored for the now selected (second) profile.
+    ASSERT_TRUE(sim.Command({"dpi", "3"}));
+    EXPECT_TRUE(WaitFor([&] { return Sql("select iDPI from iprofs_dpi order by pID").section('\n', 1, 1) == "3"; }))
+        << Sql("select pID, iDPI from iprofs_dpi").toStdString();
+
+    // Unplugged: the window hides. Plugged again: it shows and uploads the new profile.
+    ASSERT_TRUE(sim.Command({"unplug"}));
+    EXPECT_TRUE(WaitVisible(false));
+    ASSERT_TRUE(sim.Command({"plug"}));
+    EXPECT_TRUE(WaitVisible(true));
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 2; })) << app.Log().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ActiveProfile() == 2; }));
+
+    // Hidden by its button, the window comes back with a second start "1".
+    ClickAt(832, 30);
+    ASSERT_TRUE(WaitVisible(false));
+    ProgramRunner second(kBinDir + "gmouse", Env());
+    ASSERT_TRUE(second.Start({"1"}));
+    EXPECT_EQ(second.WaitForExit(), 0);
+    EXPECT_TRUE(WaitVisible(true));
+
+    // Closing ends the program and releases the instance lock.
+    ClickAt(866, 30);
+    EXPECT_EQ(app.WaitForExit(), 0) << app.Log().toStdString();
+    QLockFile lock(user.filePath("Vorak Game Mouse Driver Normal_configure.lock"));
+    EXPECT_TRUE(lock.tryLock(0));
+}
+
+} // namespace

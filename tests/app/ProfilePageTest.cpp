@@ -1,0 +1,264 @@
+// The profile page against a real database and the real upload routine.
+#include "AppTestFixture.h"
+#include "CBitmapBtn.h"
+#include "CIniFile.h"
+#include "COwnerListBox.h"
+#include "CProfileFile.h"
+#include "ControlNotify.h"
+#include "Messages.h"
+#include "CMessageEvent.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+class ProfilePageTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        page = std::make_unique<CProfilePage>(&lang, Services());
+        page->show();
+    }
+    void TearDown() override { page.reset(); }
+
+    QStringList Names() const {
+        QStringList out;
+        for (int i = 0; i < page->List()->count(); ++i) {
+            out << page->List()->LineText(i);
+        }
+        return out;
+    }
+    CBitmapBtn* Btn(const char* name) const { return page->findChild<CBitmapBtn*>(name); }
+    void Click(const char* name) {
+        CBitmapBtn* b = Btn(name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    std::unique_ptr<CProfilePage> page;
+};
+
+TEST_F(ProfilePageTest, StartsOnTheFirstProfileWithDeleteDisabled) {
+    ASSERT_EQ(page->ProfileCount(), 1);
+    EXPECT_NE(page->CurrentProfileId(), 0);
+    EXPECT_EQ(currentPid, page->CurrentProfileId()) << "published application-wide";
+    EXPECT_EQ(page->List()->LineValue(0), static_cast<quint32>(page->CurrentProfileId()) * 256 + 5);
+    EXPECT_FALSE(Btn("deleteProfile")->isEnabled());
+    page->DeleteProfile();
+    EXPECT_EQ(page->ProfileCount(), 1);
+    EXPECT_TRUE(messages.texts.isEmpty()) << "no confirmation for an impossible delete";
+}
+
+TEST_F(ProfilePageTest, AddNamesByCountAndRefusesASixth) {
+    for (int i = 0; i < 4; ++i) {
+        Click("addProfile");
+    }
+    EXPECT_EQ(Names(), (QStringList{Names().value(0), "Profile 001_add", "Profile 002_add",
+                                    "Profile 003_add", "Profile 004_add"}));
+    EXPECT_TRUE(Btn("deleteProfile")->isEnabled());
+    EXPECT_EQ(page->CurrentPosition(), 0) << "adding keeps the selection";
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    Click("addProfile");
+    EXPECT_EQ(page->ProfileCount(), 5);
+    EXPECT_EQ(messages.texts, QStringList{lang.String(109)});
+
+    // A copy with the list full is refused the same way.
+    page->CopyProfile();
+    EXPECT_EQ(page->ProfileCount(), 5);
+    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts.last(), lang.String(109));
+    EXPECT_TRUE(hid.reports.empty()) << "adding does not upload";
+}
+
+TEST_F(ProfilePageTest, CopyAppendsCopyToTheName) {
+    ASSERT_TRUE(store.RenameProfile(page->CurrentProfileId(), "Work"));
+    page->LoadList();
+    page->CopyProfile();
+    EXPECT_EQ(Names(), (QStringList{"Work", "Work(copy)"}));
+    const int copyPid = static_cast<int>(page->List()->LineValue(1) >> 8);
+    EXPECT_EQ(source.LoadButtons(copyPid).size(), 9u);
+}
+
+TEST_F(ProfilePageTest, RenameInPlace) {
+    page->AddProfile();
+    page->ChooseFromList(1);
+    const int pid = page->CurrentProfileId();
+    const QString before = page->CurrentName();
+
+    struct Case {
+        QString typed;
+        QString expected;
+    } cases[] = {
+        {before, before},                                    // same text: nothing changes
+        {"Bob's \"fast\" 配置", "Bob's \"fast\" 配置"},       // quotes stored whole
+        {QString(40, 'x'), QString(29, 'x')},                // cut to the column
+        {"", QString(29, 'x')},                              // an empty name is not taken
+    };
+    for (const auto& c : cases) {
+        page->StartRename();
+        ASSERT_TRUE(page->IsEditing());
+        EXPECT_FALSE(Btn("addProfile")->isEnabled());
+        page->NameEdit()->setText(c.typed);
+        page->EndRename();
+        EXPECT_FALSE(page->IsEditing());
+        EXPECT_EQ(page->CurrentName(), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(page->CurrentPosition(), 1);
+        EXPECT_EQ(page->CurrentProfileId(), pid);
+        EXPECT_EQ(page->ProfileCount(), 2);
+        EXPECT_EQ(store.ListProfiles()[1].name, c.expected) << "stored";
+    }
+}
+
+TEST_F(ProfilePageTest, ChoosingAProfileUploadsIt) {
+    page->AddProfile();
+    page->AddProfile();
+    page->ChooseFromList(2);
+    EXPECT_EQ(page->CurrentPosition(), 2);
+    EXPECT_EQ(Activations(), std::vector<int>{3});
+    // Choosing the same profile again sends nothing new.
+    page->ChooseFromList(2);
+    EXPECT_EQ(Activations(), std::vector<int>{3});
+    // A stored change of a sub-page sends the selected profile.
+    gm::SendMessage(page.get(), gm::MSG_SETTINGS_STORED, 3, 0);
+    EXPECT_EQ(page->LastStoredChange(), 3);
+    EXPECT_EQ(Activations(), (std::vector<int>{3, 3}));
+}
+
+TEST_F(ProfilePageTest, SwitchesFromTheMouseMoveTheSelectionWithoutUpload) {
+    page->AddProfile();
+    page->AddProfile();
+    page->ChooseFromList(2);
+    hid.reports.clear();
+    struct Step {
+        ProfileSwitchKind kind;
+        int position;
+    } steps[] = {
+        {ProfileSwitchNext, 2},     // last stays
+        {ProfileSwitchCycle, 0},    // wraps to the first
+        {ProfileSwitchPrevious, 0}, // first stays
+        {ProfileSwitchNext, 1},
+        {ProfileSwitchPrevious, 0},
+    };
+    for (const auto& s : steps) {
+        page->OnProfileSwitch(s.kind);
+        EXPECT_EQ(page->CurrentPosition(), s.position) << "kind " << s.kind;
+        EXPECT_EQ(currentPid, page->CurrentProfileId());
+    }
+    EXPECT_TRUE(hid.reports.empty());
+}
+
+TEST_F(ProfilePageTest, DeleteAsksAndSelectsTheLast) {
+    page->AddProfile();
+    page->AddProfile();
+    page->ChooseFromList(0);
+    const int first = page->CurrentProfileId();
+
+    messages.yesNoAnswer = IMessageBox::IdNo;
+    page->DeleteProfile();
+    EXPECT_EQ(page->ProfileCount(), 3);
+    EXPECT_EQ(messages.texts, QStringList{lang.String(110)});
+
+    messages.yesNoAnswer = IMessageBox::IdYes;
+    page->DeleteProfile();
+    EXPECT_EQ(page->ProfileCount(), 2);
+    EXPECT_EQ(page->CurrentPosition(), 1);
+    EXPECT_EQ(t.Scalar(QString("select count(*) from iprofs_button where pid=%1").arg(first).toUtf8()), "0");
+    EXPECT_EQ(t.Scalar(QString("select count(*) from iprofile where pid=%1").arg(first).toUtf8()), "0");
+    EXPECT_EQ(Activations().back(), 2) << "the mouse follows the new selection";
+}
+
+TEST_F(ProfilePageTest, ResetGivesFactorySettingsAndUploads) {
+    const int pid = page->CurrentProfileId();
+    ButtonAssignment changed = source.LoadButtons(pid).at(2);
+    changed.keyName = "Changed";
+    changed.iButton = 9;
+    changed.byFun = 6;
+    ASSERT_TRUE(store.UpdateButton(pid, changed));
+    ASSERT_TRUE(t.Exec(QString("update iprofs_dpi set iRat=0,iCr1=5 where pid=%1").arg(pid).toUtf8().constData()));
+
+    Click("resetProfile");
+    const auto factory = store.LoadFactoryButton(3);
+    ASSERT_TRUE(factory);
+    const ButtonAssignment after = source.LoadButtons(pid).at(2);
+    EXPECT_EQ(after.keyName, factory->keyName);
+    EXPECT_EQ(after.byFun, factory->byFun);
+    const auto perf = source.LoadPerformance(pid);
+    const auto factoryPerf = store.LoadFactoryPerformance();
+    const auto factoryLight = store.LoadFactoryLighting();
+    ASSERT_TRUE(perf && factoryPerf && factoryLight);
+    EXPECT_EQ(perf->iRat, factoryPerf->iRat);
+    EXPECT_EQ(perf->iCr, factoryLight->iCr);
+    EXPECT_EQ(Activations(), std::vector<int>{1});
+}
+
+TEST_F(ProfilePageTest, ExportAndImportThroughTheMenu) {
+    QTemporaryDir files;
+    const int pid = page->CurrentProfileId();
+    dialogs.savePath = files.filePath("mine.gmps");
+    gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdExport, 0);
+    ASSERT_TRUE(QFile::exists(dialogs.savePath));
+    EXPECT_TRUE(dialogs.lastFilter.contains("*.gmps"));
+
+    // Damage one button structure and drop the performance row.
+    CIniFile ini(dialogs.savePath);
+    ini.WriteString("Setting", "profName", "Imported 'one'");
+    ini.WriteString("Setting", "BUTTON1", "00");
+    ini.WriteString("Setting", "DPIs", "");
+    page->AddProfile();
+    page->ChooseFromList(1);
+    hid.reports.clear();
+    dialogs.openPath = dialogs.savePath;
+    gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdImport, 0);
+    EXPECT_EQ(page->CurrentName(), "Imported 'one'");
+    EXPECT_EQ(page->CurrentPosition(), 1);
+    EXPECT_EQ(messages.texts, QStringList{lang.String(112).arg(2)});
+    EXPECT_EQ(Activations(), std::vector<int>{2}) << "the import is uploaded";
+    const auto a = source.LoadButtons(pid);
+    const auto b = source.LoadButtons(page->CurrentProfileId());
+    ASSERT_EQ(b.size(), 9u);
+    EXPECT_EQ(b[0].keyName, a[0].keyName);
+
+    // A file that is no profile changes nothing and says so.
+    QFile junk(files.filePath("junk.gmps"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a profile");
+    junk.close();
+    dialogs.openPath = junk.fileName();
+    hid.reports.clear();
+    gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdImport, 0);
+    EXPECT_EQ(messages.texts.last(), lang.String(111));
+    EXPECT_EQ(page->CurrentName(), "Imported 'one'");
+    EXPECT_TRUE(hid.reports.empty());
+
+    // Cancelled dialogs do nothing.
+    dialogs.openPath.clear();
+    const int shown = static_cast<int>(messages.texts.size());
+    gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdImport, 0);
+    EXPECT_EQ(messages.texts.size(), shown);
+}
+
+TEST_F(ProfilePageTest, TabsShowOneSubPageAndViewSwitchesOnlyOnTheButtonsTab) {
+    struct Case {
+        const char* click;
+        int shown;
+        bool viewSwitches;
+    } cases[] = {
+        {"performanceTab", CProfilePage::SubPerformance, false},
+        {"lightingTab", CProfilePage::SubLighting, false},
+        {"buttonsTab", CProfilePage::SubTopButtons, true},
+        {"sideButtonsView", CProfilePage::SubSideButtons, true},
+        {"topButtonsView", CProfilePage::SubTopButtons, true},
+    };
+    for (const auto& c : cases) {
+        Click(c.click);
+        EXPECT_EQ(page->SubPageIndex(), c.shown) << c.click;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(page->SubPageAt(i)->Widget()->isVisible(), i == c.shown) << c.click << " " << i;
+        }
+        EXPECT_EQ(Btn("sideButtonsView")->isEnabled(), c.viewSwitches) << c.click;
+    }
+}
+
+} // namespace
