@@ -1,0 +1,30 @@
+#pragma once
+// Reads the mouse's input reports on a thread of its own and posts each
+// notification report (NotificationReport) as the data message. Other input
+// reports are skipped; a read error (the device went away) ends the thread.
+#include "CNotifySink.h"
+#include "IReportSource.h"
+
+#include <atomic>
+#include <thread>
+
+class CReportReader {
+public:
+    explicit CReportReader(CNotifySink& sink);
+    ~CReportReader();
+    CReportReader(const CReportReader&) = delete;
+    CReportReader& operator=(const CReportReader&) = delete;
+
+    // The source must stay valid until Stop() returns.
+    void Start(IReportSource& source);
+    void Stop();
+    bool IsRunning() const { return m_thread.joinable() && !m_finished; }
+
+private:
+    void Run(IReportSource& source);
+
+    CNotifySink& m_sink;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+};

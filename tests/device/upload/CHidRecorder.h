@@ -1,0 +1,36 @@
+#pragma once
+// Records every report handed to the HID entry points, with the fake clock's
+// time at which it was sent.
+#include "CFakeClock.h"
+#include "IHidLink.h"
+
+#include <cstdint>
+#include <vector>
+
+struct RecordedReport {
+    enum class Kind { Feature, Output };
+    Kind kind;
+    std::vector<uint8_t> bytes;
+    int64_t atMs;
+};
+
+class CHidRecorder : public IHidLink {
+public:
+    explicit CHidRecorder(const CFakeClock& clock) : m_clock(clock) {}
+
+    int SetFeature(const CommandReport& report) override {
+        reports.push_back(
+            {RecordedReport::Kind::Feature, {report.begin(), report.end()}, m_clock.nowMs});
+        return 1;
+    }
+    int WriteUSB(const DataReport& report) override {
+        reports.push_back(
+            {RecordedReport::Kind::Output, {report.begin(), report.end()}, m_clock.nowMs});
+        return static_cast<int>(report.size());
+    }
+
+    std::vector<RecordedReport> reports;
+
+private:
+    const CFakeClock& m_clock;
+};

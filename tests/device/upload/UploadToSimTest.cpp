@@ -1,0 +1,192 @@
+// End to end: the first profile of a real database (real ODBC stack) is
+// uploaded through the real HID driver library to a running gmouse-sim,
+// whose decoded state must equal the device image the upload built.
+#include "CDeviceImage.h"
+#include "CFakeHostPointer.h"
+#include "CHidLibrary.h"
+#include "CHidWindowBridge.h"
+#include "CHostPointerSettings.h"
+#include "CKeyTranslator.h"
+#include "CMessageTarget.h"
+#include "CProfileSource.h"
+#include "CProfileUploader.h"
+#include "CRegistry.h"
+#include "CSql.h"
+#include "CTestDatabase.h"
+#include "CThreadSleeper.h"
+#include "CXkbKeyLayout.h"
+#include "DeviceCommands.h"
+#include "MacroWord.h"
+#include "Messages.h"
+#include "SimHarness.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QtCore/qtestsupport_core.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+QString Hex(const Payload128& payload) {
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(payload.data()), payload.size()).toHex());
+}
+
+// Stands in for the main window: counts connection messages.
+class ConnectionWatcher : public QObject, public CMessageTarget {
+public:
+    bool event(QEvent* e) override { return DispatchEvent(e) || QObject::event(e); }
+    qintptr OnMessage(quint32 message, quintptr wParam, qintptr) override {
+        if (message == gm::MSG_DEVICE_CONNECTION && wParam == 1) {
+            ++connected;
+        }
+        return 0;
+    }
+    int connected = 0;
+};
+
+class UploadToSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_db.Open()) << "database did not open";
+        ASSERT_TRUE(m_sim.Start()) << qPrintable(m_sim.ErrorString());
+        qputenv("GMOUSE_SIM_SOCKET", m_sim.SocketPath().toLocal8Bit());
+        ASSERT_TRUE(m_library.Bind(QStringLiteral(GMOUSE_BIN_DIR "libhiddriver.so")));
+        m_library.OpenDevice(m_bridge.Window());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.connected > 0; }, 10000));
+        m_layout = CXkbKeyLayout::FromNames("us");
+        ASSERT_NE(m_layout, nullptr);
+        m_keys = std::make_unique<CKeyTranslator>(m_layout.get());
+        m_registry = std::make_unique<CRegistry>(m_db.dir.filePath("registry.ini"));
+        m_pointerSettings = std::make_unique<CHostPointerSettings>(*m_registry, m_pointer);
+        m_uploader = std::make_unique<CProfileUploader>(m_source, m_library, m_sleeper, *m_keys,
+                                                        *m_pointerSettings);
+        const std::vector<int> ids = m_source.ListProfileIds();
+        ASSERT_FALSE(ids.empty());
+        m_firstPid = ids.front();
+    }
+    void TearDown() override {
+        m_library.Unbind();
+        qunsetenv("GMOUSE_SIM_SOCKET");
+    }
+
+    // Uploads the first profile and checks that the mouse holds exactly what
+    // the device image says, and the image exactly what the database holds.
+    void UploadAndCompare(int expectedMacroBlocks) {
+        ASSERT_TRUE(m_uploader->Upload(0));
+        const CDeviceImage& image = m_uploader->Image();
+
+        // The image holds the stored rows.
+        const std::vector<ButtonAssignment> stored = m_source.LoadButtons(m_firstPid);
+        ASSERT_EQ(stored.size(), 9u);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(image.ProfileAt(0).buttons[i], stored[i]) << "button " << i + 1;
+        }
+        const std::optional<PerformanceRow> performance = m_source.LoadPerformance(m_firstPid);
+        ASSERT_TRUE(performance.has_value());
+        EXPECT_EQ(image.ProfileAt(0).performance, *performance);
+
+        // The mouse holds the image.
+        const QJsonObject dump = m_sim.Dump();
+        ASSERT_FALSE(dump.isEmpty());
+        EXPECT_EQ(dump.value("errors").toInt(), 0);
+        EXPECT_EQ(dump.value("uploads").toInt(), 1);
+        EXPECT_EQ(dump.value("activeProfile").toInt(), 1);
+        const QJsonObject profile = dump.value("profiles").toArray().at(0).toObject();
+        EXPECT_EQ(profile.value("interval").toInt(),
+                  DeviceCommands::ReportInterval(performance->iRat));
+        EXPECT_EQ(profile.value("dpiLevel").toInt(), performance->iDPI);
+        EXPECT_EQ(profile.value("config").toString(), Hex(image.BuildConfigBlock(0)));
+        EXPECT_EQ(profile.value("buttonMap").toString(), Hex(image.ButtonMap()));
+        for (int other = 1; other < 5; ++other) {
+            EXPECT_TRUE(
+                dump.value("profiles").toArray().at(other).toObject().value("config").isNull());
+        }
+
+        const QJsonObject macros = dump.value("macros").toObject();
+        std::set<QString> expectedSlots;
+        for (int index = 0; index < CDeviceImage::kMacroBlocks; ++index) {
+            if (image.IsMacroBlockSet(index)) {
+                const QString slot = QString::number(index + 1);
+                expectedSlots.insert(slot);
+                EXPECT_EQ(macros.value(slot).toString(), Hex(image.MacroBlock(index)))
+                    << "macro slot " << slot.toStdString();
+            }
+        }
+        EXPECT_EQ(static_cast<int>(expectedSlots.size()), expectedMacroBlocks);
+        const QStringList keys = macros.keys();
+        EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()), expectedSlots);
+        // Six commands, one per macro block, and two reports for each of the
+        // 2 + n blocks.
+        EXPECT_EQ(dump.value("reports").toInt(),
+                  6 + expectedMacroBlocks + 2 * (2 + expectedMacroBlocks));
+    }
+
+    CTestDatabase m_db;
+    CProfileSource m_source{m_db.db};
+    SimHarness m_sim;
+    ConnectionWatcher m_window;
+    CHidWindowBridge m_bridge{&m_window};
+    CHidLibrary m_library;
+    CThreadSleeper m_sleeper;
+    CFakeHostPointer m_pointer;
+    std::unique_ptr<CXkbKeyLayout> m_layout;
+    std::unique_ptr<CKeyTranslator> m_keys;
+    std::unique_ptr<CRegistry> m_registry;
+    std::unique_ptr<CHostPointerSettings> m_pointerSettings;
+    std::unique_ptr<CProfileUploader> m_uploader;
+    int m_firstPid = 0;
+};
+
+// The first profile exactly as the new database holds it.
+TEST_F(UploadToSimTest, MouseHoldsTheFirstProfileAsStored) {
+    UploadAndCompare(0);
+    // Independent of the image: the factory left click sits in slot 0 and
+    // the level count in byte 70 of the configuration block.
+    const QJsonObject profile = m_sim.Dump().value("profiles").toArray().at(0).toObject();
+    EXPECT_TRUE(profile.value("buttonMap").toString().startsWith(QStringLiteral("0100f000")));
+    const std::optional<PerformanceRow> row = m_source.LoadPerformance(m_firstPid);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(profile.value("config").toString().mid(140, 2),
+              QStringLiteral("%1").arg(row->i5Cnt & 0xFF, 2, 16, QLatin1Char('0')));
+    EXPECT_EQ(m_pointer.calls,
+              (std::vector<std::string>{"acceleration off", "speed " + std::to_string(row->iAcc)}));
+}
+
+// With a stored user macro on button 5 and a built-in shortcut on button 8,
+// both macro blocks reach the mouse in their slots.
+TEST_F(UploadToSimTest, MouseHoldsTheMacroBlocksOfTheProfile) {
+    ASSERT_TRUE(m_db.Exec("insert into imacro(UserID,macroname,Action,MacroLen,DataTime) "
+                          "values(1,'Macro 001',2,3,now())"));
+    const int macroId = m_db.Scalar("select max(ID) from imacro").toInt();
+    ASSERT_GT(macroId, 0);
+    const uint32_t words[] = {MacroWord::MakeEvent(MacroEventType::KeyDown, 0x41, 0),
+                              MacroWord::MakeDelay(30),
+                              MacroWord::MakeEvent(MacroEventType::KeyUp, 0x41, 1)};
+    for (uint32_t word : words) {
+        ASSERT_TRUE(m_db.Exec(CSql::Format("insert into imacros(parentID,macroInfo,datatime) "
+                                           "values(%d,%d,now())",
+                                           macroId, static_cast<int>(word))
+                                  .constData()));
+    }
+    ASSERT_TRUE(m_db.Exec(CSql::Format("update iprofs_button set iButton=4,byFun=16,byVKey=%d,"
+                                       "byID=%d,iMode=1,iCount=3 where pID=%d and keyID=5",
+                                       macroId, macroId, m_firstPid)
+                              .constData()));
+    ASSERT_TRUE(m_db.Exec(CSql::Format("update iprofs_button set iButton=8,iClick=7,byFun=54 "
+                                       "where pID=%d and keyID=8",
+                                       m_firstPid)
+                              .constData()));
+    UploadAndCompare(2);
+    // Button 5 sits in map slot 6 (macro slot 7), button 8 in slot 4 (macro
+    // slot 5).
+    const QJsonObject macros = m_sim.Dump().value("macros").toObject();
+    EXPECT_EQ(macros.value("7").toString().left(12), QStringLiteral("000303048104"));
+    EXPECT_EQ(macros.value("5").toString().left(20), QStringLiteral("000101e00106810681e0"));
+}
+
+} // namespace
