@@ -132,13 +132,10 @@ TEST_F(ProfileFileDbTest, ExportThenImportRoundTripsEveryField) {
     }
     PerformanceRow perf = SampleRow();
     perf.IDs = source.LoadPerformance(src)->IDs;
-    ASSERT_TRUE(t.Exec(QString::asprintf(
-                           "update iprofs_dpi set iDPI=3,iDPI1=400,iDPI2=800,iDPI3=1600,iDPI4=3200,"
-                           "iDPI5=6400,i5Cnt=4,iRat=2,iAcc=11,iBrDrSp=65537,iCr1=16711680,"
-                           "iCr2=65280,iCr3=255,iCr4=1193046,iCr5=0,iCr6=-1,iCr7=10032512 where pid=%d",
-                           src)
-                           .toUtf8()
-                           .constData()));
+    perf.pID = src;
+    ASSERT_TRUE(store.UpdatePerformance(perf));
+    ASSERT_TRUE(store.UpdateLighting(perf));
+    ASSERT_EQ(source.LoadPerformance(src), perf);
     ASSERT_TRUE(store.RenameProfile(src, QStringLiteral("Bob's \"best\"")));
 
     const auto buttons = source.LoadButtons(src);

@@ -1,0 +1,385 @@
+#include "CProfileStore.h"
+
+#include "CDatabase.h"
+#include "CQuery.h"
+#include "CSql.h"
+#include "CTransaction.h"
+#include "SqlCatalogue.h"
+
+namespace {
+
+QByteArray UpdateButtonSql(const char* format, int pid, const ButtonAssignment& r) {
+    return CSql::Format(format, CSql::Text(r.keyName, Sql::kKeyNameBuffer).constData(), r.iButton,
+                        r.iClick, r.byFun, r.byVKey, r.byID,
+                        CSql::Text(r.byString, Sql::kByStringBuffer).constData(), r.iMode, r.iCount,
+                        r.bDelay, r.iDelay, pid, r.keyID);
+}
+
+} // namespace
+
+CProfileStore::CProfileStore(CDatabase& db) : m_db(db) {}
+
+// ---- Profiles ----------------------------------------------------------------
+
+std::vector<ProfileEntry> CProfileStore::ListProfiles() {
+    std::vector<ProfileEntry> out;
+    CQuery q(m_db, CSql::Format(Sql::kSelectProfiles));
+    q.BindText(Sql::kProfileNameBuffer);
+    q.BindInt();
+    while (q.Fetch()) {
+        out.push_back({q.Int(1), q.Text(0)});
+    }
+    return out;
+}
+
+QString CProfileStore::AddedProfileName(int profileCount) {
+    return QString::asprintf("Profile %03d_add", profileCount);
+}
+
+QString CProfileStore::CopyName(const QString& sourceName) {
+    return sourceName + QStringLiteral("(copy)");
+}
+
+int CProfileStore::NewestPid() {
+    CQuery q(m_db, CSql::Format(Sql::kSelectMaxPid));
+    q.BindInt();
+    int pid = 0;
+    while (q.Fetch()) {
+        pid = q.Int(0);
+    }
+    return pid;
+}
+
+int CProfileStore::AddProfile(const QString& name, int userId, const QString& email) {
+    CTransaction t(m_db);
+    if (!m_db.Execute(CSql::Format(Sql::kInsertProfile,
+                                   CSql::Text(name, Sql::kProfileNameBuffer).constData(), userId,
+                                   CSql::Text(email, Sql::kEmailBuffer).constData()))) {
+        return 0;
+    }
+    const int pid = NewestPid();
+    if (pid <= 0 ||
+        !m_db.Execute(CSql::Format(Sql::kInsertDefaultButtons, pid, Sql::kDeviceCode))) {
+        return 0;
+    }
+    const int again = NewestPid();
+    if (again != pid || !m_db.Execute(CSql::Format(Sql::kInsertDefaultDpi, again))) {
+        return 0;
+    }
+    return t.Commit() ? pid : 0;
+}
+
+int CProfileStore::CopyProfile(int sourcePid, const QString& sourceName, int userId,
+                               const QString& email) {
+    CTransaction t(m_db);
+    if (!m_db.Execute(
+            CSql::Format(Sql::kInsertProfile,
+                         CSql::Text(CopyName(sourceName), Sql::kProfileNameBuffer).constData(),
+                         userId, CSql::Text(email, Sql::kEmailBuffer).constData()))) {
+        return 0;
+    }
+    const int pid = NewestPid();
+    if (pid <= 0 || !m_db.Execute(CSql::Format(Sql::kCopyButtons, pid, sourcePid)) ||
+        !m_db.Execute(CSql::Format(Sql::kCopyDpi, pid, sourcePid))) {
+        return 0;
+    }
+    return t.Commit() ? pid : 0;
+}
+
+bool CProfileStore::DeleteProfile(int pid) {
+    CTransaction t(m_db);
+    return m_db.Execute(CSql::Format(Sql::kDeleteProfile, pid)) &&
+           m_db.Execute(CSql::Format(Sql::kDeleteProfileButtons, pid)) &&
+           m_db.Execute(CSql::Format(Sql::kDeleteProfileDpi, pid)) && t.Commit();
+}
+
+bool CProfileStore::RenameProfile(int pid, const QString& name, const QString& match) {
+    return m_db.Execute(CSql::Format(Sql::kRenameProfile,
+                                     CSql::Text(name, Sql::kProfileNameBuffer).constData(),
+                                     CSql::Text(match, Sql::kProfileMatchBuffer).constData(), pid));
+}
+
+bool CProfileStore::ResetToFactory(int pid) {
+    CTransaction t(m_db);
+    for (bool side : {false, true}) {
+        const std::vector<ButtonAssignment> rows = LoadFactoryRows(side);
+        if (rows.empty()) {
+            return false;
+        }
+        for (const ButtonAssignment& row : rows) {
+            if (!UpdateButton(pid, row)) {
+                return false;
+            }
+        }
+    }
+    const std::optional<PerformanceRow> current = LoadPerformance(pid);
+    std::optional<PerformanceRow> performance = LoadFactoryPerformance();
+    std::optional<PerformanceRow> lighting = LoadFactoryLighting();
+    if (!current || !performance || !lighting) {
+        return false;
+    }
+    performance->IDs = lighting->IDs = current->IDs;
+    performance->pID = lighting->pID = pid;
+    return UpdatePerformance(*performance) && UpdateLighting(*lighting) && t.Commit();
+}
+
+// ---- Buttons -------------------------------------------------------------------
+
+std::vector<ButtonAssignment> CProfileStore::LoadButtonRows(const QByteArray& sql, int pid) {
+    std::vector<ButtonAssignment> out;
+    CQuery q(m_db, sql);
+    q.BindInt();                     // IDs
+    q.BindInt();                     // keyID
+    q.BindText(Sql::kKeyNameBuffer); // keyName
+    for (int i = 0; i < 5; ++i) {    // iButton, iClick, byFun, byVKey, byID
+        q.BindInt();
+    }
+    q.BindText(Sql::kByStringBuffer); // byString
+    for (int i = 0; i < 4; ++i) {     // iMode, iCount, bDelay, iDelay
+        q.BindInt();
+    }
+    while (q.Fetch()) {
+        ButtonAssignment r;
+        r.IDs = q.Int(0);
+        r.pID = pid;
+        r.keyID = q.Int(1);
+        r.keyName = q.Text(2);
+        r.iButton = q.Int(3);
+        r.iClick = q.Int(4);
+        r.byFun = q.Int(5);
+        r.byVKey = q.Int(6);
+        r.byID = q.Int(7);
+        r.byString = q.Text(8);
+        r.iMode = q.Int(9);
+        r.iCount = q.Int(10);
+        r.bDelay = q.Int(11);
+        r.iDelay = q.Int(12);
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<ButtonAssignment> CProfileStore::LoadRestoreRows(const QByteArray& sql) {
+    std::vector<ButtonAssignment> out;
+    CQuery q(m_db, sql);
+    q.BindInt();                     // keyID
+    q.BindText(Sql::kKeyNameBuffer); // keyName
+    for (int i = 0; i < 5; ++i) {    // iButton, iClick, byFun, byVKey, byID
+        q.BindInt();
+    }
+    q.BindText(Sql::kByStringBuffer); // byString
+    for (int i = 0; i < 4; ++i) {     // iMode, iCount, bDelay, iDelay
+        q.BindInt();
+    }
+    while (q.Fetch()) {
+        ButtonAssignment r;
+        r.keyID = q.Int(0);
+        r.keyName = q.Text(1);
+        r.iButton = q.Int(2);
+        r.iClick = q.Int(3);
+        r.byFun = q.Int(4);
+        r.byVKey = q.Int(5);
+        r.byID = q.Int(6);
+        r.byString = q.Text(7);
+        r.iMode = q.Int(8);
+        r.iCount = q.Int(9);
+        r.bDelay = q.Int(10);
+        r.iDelay = q.Int(11);
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<ButtonAssignment> CProfileStore::LoadMainButtons(int pid) {
+    if (pid == 0) {
+        return LoadButtonRows(CSql::Format(Sql::kSelectMainButtonsDefault), 0);
+    }
+    return LoadButtonRows(CSql::Format(Sql::kSelectMainButtons, pid), pid);
+}
+
+std::vector<ButtonAssignment> CProfileStore::LoadSideButtons(int pid) {
+    return LoadButtonRows(CSql::Format(Sql::kSelectSideButtons, pid), pid);
+}
+
+std::vector<ButtonAssignment> CProfileStore::LoadFactoryRows(bool sidePage) {
+    return LoadRestoreRows(
+        CSql::Format(sidePage ? Sql::kSelectSideRestore : Sql::kSelectMainRestore));
+}
+
+std::optional<ButtonAssignment> CProfileStore::LoadFactoryButton(int keyID) {
+    std::vector<ButtonAssignment> rows =
+        LoadButtonRows(CSql::Format(Sql::kSelectDefaultButtonByKey, keyID), 0);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows.back();
+}
+
+bool CProfileStore::UpdateButton(int pid, const ButtonAssignment& record) {
+    return m_db.Execute(UpdateButtonSql(Sql::kUpdateButton, pid, record));
+}
+
+int CProfileStore::PrimaryClickCount(int pid) {
+    CQuery q(m_db, CSql::Format(Sql::kCountPrimaryClick, pid));
+    q.BindInt();
+    int count = 0;
+    while (q.Fetch()) {
+        count = q.Int(0);
+    }
+    return count;
+}
+
+int CProfileStore::PrimaryClickKey(int pid) {
+    CQuery q(m_db, CSql::Format(Sql::kSelectPrimaryClickKey, pid));
+    q.BindInt();
+    int key = 0;
+    while (q.Fetch()) {
+        key = q.Int(0);
+    }
+    return key;
+}
+
+// ---- Performance and lighting -------------------------------------------------
+
+std::optional<PerformanceRow> CProfileStore::LoadPerformance(int pid) {
+    CQuery q(m_db, CSql::Format(Sql::kSelectPerformance, pid));
+    for (int i = 0; i < 10; ++i) {
+        q.BindInt();
+    }
+    std::optional<PerformanceRow> out;
+    while (q.Fetch()) {
+        PerformanceRow r;
+        r.IDs = q.Int(0);
+        r.pID = pid;
+        r.iDPI = q.Int(1);
+        for (int i = 0; i < 5; ++i) {
+            r.iDPIx[static_cast<size_t>(i)] = q.Int(2 + i);
+        }
+        r.i5Cnt = q.Int(7);
+        r.iRat = q.Int(8);
+        r.iAcc = q.Int(9);
+        out = r;
+    }
+    return out;
+}
+
+bool CProfileStore::UpdatePerformance(const PerformanceRow& r) {
+    return m_db.Execute(CSql::Format(Sql::kUpdatePerformance, r.iDPI, r.iDPIx[0], r.iDPIx[1],
+                                     r.iDPIx[2], r.iDPIx[3], r.iDPIx[4], r.i5Cnt, r.iRat, r.iAcc,
+                                     r.IDs));
+}
+
+std::optional<PerformanceRow> CProfileStore::LoadFactoryPerformance() {
+    CQuery q(m_db, CSql::Format(Sql::kSelectPerformanceDefault));
+    for (int i = 0; i < 9; ++i) {
+        q.BindInt();
+    }
+    std::optional<PerformanceRow> out;
+    while (q.Fetch()) {
+        PerformanceRow r;
+        r.iDPI = q.Int(0);
+        for (int i = 0; i < 5; ++i) {
+            r.iDPIx[static_cast<size_t>(i)] = q.Int(1 + i);
+        }
+        r.i5Cnt = q.Int(6);
+        r.iRat = q.Int(7);
+        r.iAcc = q.Int(8);
+        out = r;
+    }
+    return out;
+}
+
+std::optional<PerformanceRow> CProfileStore::LoadLighting(int pid) {
+    CQuery q(m_db, CSql::Format(Sql::kSelectLighting, pid));
+    for (int i = 0; i < 9; ++i) {
+        q.BindInt();
+    }
+    std::optional<PerformanceRow> out;
+    while (q.Fetch()) {
+        PerformanceRow r;
+        r.IDs = q.Int(0);
+        r.pID = pid;
+        r.iBrDrSp = q.Int(1);
+        for (int i = 0; i < 7; ++i) {
+            r.iCr[static_cast<size_t>(i)] = q.Int(2 + i);
+        }
+        out = r;
+    }
+    return out;
+}
+
+bool CProfileStore::UpdateLighting(const PerformanceRow& r) {
+    return m_db.Execute(CSql::Format(Sql::kUpdateLighting, r.iBrDrSp, r.iCr[0], r.iCr[1], r.iCr[2],
+                                     r.iCr[3], r.iCr[4], r.iCr[5], r.iCr[6], r.IDs));
+}
+
+std::optional<PerformanceRow> CProfileStore::LoadFactoryLighting() {
+    CQuery q(m_db, CSql::Format(Sql::kSelectLightingDefault));
+    for (int i = 0; i < 8; ++i) {
+        q.BindInt();
+    }
+    std::optional<PerformanceRow> out;
+    while (q.Fetch()) {
+        PerformanceRow r;
+        r.iBrDrSp = q.Int(0);
+        for (int i = 0; i < 7; ++i) {
+            r.iCr[static_cast<size_t>(i)] = q.Int(1 + i);
+        }
+        out = r;
+    }
+    return out;
+}
+
+std::optional<int> CProfileStore::CurrentDpiLevel(int pid) {
+    CQuery q(m_db, CSql::Format(Sql::kSelectCurrentDpi, pid));
+    q.BindInt();
+    std::optional<int> level;
+    while (q.Fetch()) {
+        level = q.Int(0);
+    }
+    return level;
+}
+
+bool CProfileStore::SetCurrentDpiLevel(int pid, int level) {
+    return m_db.Execute(CSql::Format(Sql::kUpdateCurrentDpi, level, pid));
+}
+
+// ---- Profile files ---------------------------------------------------------------
+
+bool CProfileStore::ApplyImportedProfile(int pid, const QString& name,
+                                         const std::vector<ButtonAssignment>& buttons,
+                                         const std::optional<PerformanceRow>& performance) {
+    CTransaction t(m_db);
+    if (!m_db.Execute(CSql::Format(Sql::kSetProfileName,
+                                   CSql::Text(name, Sql::kProfileNameBuffer).constData(), pid))) {
+        return false;
+    }
+    for (const ButtonAssignment& r : buttons) {
+        if (!m_db.Execute(UpdateButtonSql(Sql::kUpdateButtonByKey, pid, r))) {
+            return false;
+        }
+    }
+    if (performance) {
+        const PerformanceRow& r = *performance;
+        if (!m_db.Execute(CSql::Format(Sql::kUpdateDpiByPid, r.iDPI, r.iDPIx[0], r.iDPIx[1],
+                                       r.iDPIx[2], r.iDPIx[3], r.iDPIx[4], r.i5Cnt, r.iRat, r.iAcc,
+                                       r.iBrDrSp, r.iCr[0], r.iCr[1], r.iCr[2], r.iCr[3], r.iCr[4],
+                                       r.iCr[5], r.iCr[6], pid))) {
+            return false;
+        }
+    }
+    return t.Commit();
+}
+
+// ---- Host-executed functions ---------------------------------------------------
+
+std::optional<LaunchTarget> CProfileStore::LoadLaunch(int pid, int keyID) {
+    CQuery q(m_db, CSql::Format(Sql::kSelectLaunch, pid, keyID));
+    q.BindInt();
+    q.BindText(Sql::kByStringBuffer);
+    std::optional<LaunchTarget> out;
+    while (q.Fetch()) {
+        out = LaunchTarget{q.Int(0), q.Text(1)};
+    }
+    return out;
+}
