@@ -1,0 +1,47 @@
+// Window shapes from mask images: white is cut away.
+#include "BitmapToRegion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Mask(int w, int h, QRgb fill) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(fill);
+    return img;
+}
+
+TEST(BitmapToRegionTest, CutsAwayExactlyTheKeyColour) {
+    // A 40x30 black image with a white 10x10 corner and a white column.
+    QImage img = Mask(40, 30, qRgb(0, 0, 0));
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            img.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
+    for (int y = 0; y < 30; ++y) {
+        img.setPixel(25, y, qRgb(255, 255, 255));
+    }
+    img.setPixel(30, 20, qRgb(254, 255, 255)); // near white stays with tolerance 0
+    const QRegion r = BitmapToRegion(img, qRgb(255, 255, 255), 0);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool white = (x < 10 && y < 10) || x == 25;
+            EXPECT_EQ(r.contains(QPoint(x, y)), !white) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(BitmapToRegion(img, qRgb(255, 255, 255), 1).contains(QPoint(30, 20)));
+}
+
+TEST(BitmapToRegionTest, NoRegionWithoutOpaquePixels) {
+    EXPECT_TRUE(
+        BitmapToRegion(Mask(20, 20, qRgb(255, 255, 255)), qRgb(255, 255, 255), 0).isEmpty());
+    EXPECT_TRUE(BitmapToRegion(QImage(), qRgb(255, 255, 255), 0).isEmpty());
+}
+
+TEST(BitmapToRegionTest, AllOpaqueIsTheWholeImage) {
+    const QRegion r = BitmapToRegion(Mask(33, 17, qRgb(0, 0, 0)), qRgb(255, 255, 255), 0);
+    EXPECT_EQ(r, QRegion(0, 0, 33, 17));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "BitmapToRegion.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool IsTransparent(QRgb pixel, QRgb key, int tolerance) {
+    return std::abs(qRed(pixel) - qRed(key)) <= tolerance &&
+           std::abs(qGreen(pixel) - qGreen(key)) <= tolerance &&
+           std::abs(qBlue(pixel) - qBlue(key)) <= tolerance;
+}
+
+// Opaque runs [x0, x1) of one row.
+std::vector<std::pair<int, int>> RowRuns(const QImage& image, int y, QRgb key, int tolerance) {
+    std::vector<std::pair<int, int>> runs;
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const int w = image.width();
+    int x = 0;
+    while (x < w) {
+        while (x < w && IsTransparent(line[x], key, tolerance)) {
+            ++x;
+        }
+        const int start = x;
+        while (x < w && !IsTransparent(line[x], key, tolerance)) {
+            ++x;
+        }
+        if (x > start) {
+            runs.emplace_back(start, x);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+QRegion BitmapToRegion(const QImage& source, QRgb transparent, int tolerance) {
+    if (source.isNull()) {
+        return {};
+    }
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    // Rows with the same runs as the row above extend the rectangles of that
+    // band instead of adding new ones, so a typical skin mask (large opaque
+    // areas, rounded corners) yields a few hundred rectangles at most. The
+    // rectangles come out in y-x band order, which QRegion::setRects expects.
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> bandRuns;
+    int bandTop = 0;
+    auto flush = [&](int bandBottom) {
+        for (const auto& [x0, x1] : bandRuns) {
+            rects.emplace_back(QPoint(x0, bandTop), QPoint(x1 - 1, bandBottom - 1));
+        }
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        auto runs = RowRuns(image, y, transparent, tolerance);
+        if (runs != bandRuns) {
+            flush(y);
+            bandRuns = std::move(runs);
+            bandTop = y;
+        }
+    }
+    flush(image.height());
+    if (rects.empty()) {
+        return {};
+    }
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}

@@ -1,0 +1,28 @@
+#include "LoadPictureFile.h"
+
+#include "Logging.h"
+
+#include <QImageReader>
+
+bool LoadPictureFile(const QString& path, QImage* image, QSize* size) {
+    *image = QImage();
+    if (size != nullptr) {
+        *size = QSize();
+    }
+    if (path.isEmpty()) {
+        return false;
+    }
+    QImageReader reader(path);
+    QImage loaded = reader.read();
+    if (loaded.isNull()) {
+        qCWarning(lcUi) << "cannot load image" << path << reader.errorString();
+        return false;
+    }
+    // Images with transparency (icons, scroll-bar parts) keep it.
+    *image = loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+    if (size != nullptr) {
+        *size = image->size();
+    }
+    return true;
+}
