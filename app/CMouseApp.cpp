@@ -30,12 +30,6 @@ namespace {
 // How long start-up waits for the database worker before the main window
 // appears; the open attempt normally ends within milliseconds.
 constexpr int kDatabaseWaitMs = 15000;
-
-// The database object outlives the worker thread that opens it.
-struct DatabaseHolder {
-    CDatabase db;
-};
-std::unique_ptr<DatabaseHolder> g_database;
 } // namespace
 
 CMouseApp::CMouseApp(int& argc, char** argv)
@@ -50,7 +44,7 @@ CMouseApp::~CMouseApp() {
     m_uploader.reset();
     m_hid.reset();
     m_worker.reset();
-    g_database.reset();
+    m_database.reset();
 }
 
 CMouseApp* CMouseApp::Instance() {
@@ -58,7 +52,7 @@ CMouseApp* CMouseApp::Instance() {
 }
 
 CDatabase* CMouseApp::Database() const {
-    return g_database ? &g_database->db : nullptr;
+    return m_database.get();
 }
 
 bool CMouseApp::CommandLineRequestsShow(const QStringList& arguments) {
@@ -118,8 +112,8 @@ bool CMouseApp::InitInstance() {
     qCInfo(lcApp).nospace() << "user id " << m_userId << ", e-mail " << m_email;
 
     // 10. Database worker: registers the data source and opens the connection.
-    g_database = std::make_unique<DatabaseHolder>();
-    m_worker = std::make_unique<CMsgThreads>(g_database->db, *m_messageBox, CStoreSettings::Defaults());
+    m_database = std::make_unique<CDatabase>();
+    m_worker = std::make_unique<CMsgThreads>(*m_database, *m_messageBox, CStoreSettings::Defaults());
     m_worker->Start();
     m_worker->PostOpenDatabase();
 
@@ -137,9 +131,10 @@ bool CMouseApp::InitInstance() {
     }
 
     // What the profile page reads and how it sends to the mouse.
-    m_store = std::make_unique<CProfileStore>(g_database->db);
-    m_source = std::make_unique<CProfileSource>(g_database->db);
+    m_store = std::make_unique<CProfileStore>(*m_database);
+    m_source = std::make_unique<CProfileSource>(*m_database);
     m_keyLayout = CXkbKeyLayout::CreateActive();
+    qCDebug(lcApp) << "keyboard layout read";
     m_keys = std::make_unique<CKeyTranslator>(m_keyLayout.get());
     m_registry = std::make_unique<CRegistry>(m_userFolder + QStringLiteral("registry.ini"));
     m_hostPointer = std::make_unique<CX11HostPointer>();
@@ -153,6 +148,7 @@ bool CMouseApp::InitInstance() {
                                     m_userId,       m_email,        m_programFolder,
                                     &currentProfileId};
     m_mainWnd = std::make_unique<CMainWnd>(&m_language, *m_hid, connectionState, services);
+    qCDebug(lcApp) << "main window built";
     connect(m_instance.get(), &CSingleInstance::commandReceived, m_mainWnd.get(),
             [this](quint32 command) { gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, command, 0); });
     m_mainWnd->OpenDevice();

@@ -77,6 +77,8 @@ private:
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<IFileDialogs> m_fileDialogs;
     std::unique_ptr<CHidLibrary> m_hid;
+    // The connection outlives the worker thread that opens it.
+    std::unique_ptr<CDatabase> m_database;
     std::unique_ptr<CMsgThreads> m_worker;
     // The device side of the profile page: what it reads, how it sends.
     std::unique_ptr<CProfileStore> m_store;

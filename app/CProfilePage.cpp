@@ -117,8 +117,12 @@ ISubPage* CProfilePage::EnsureSubPage(int index) {
     if (slot == nullptr) {
         slot = new CPlaceholderSubPage(index, m_s.store, this);
     }
+    // A skinned sub-page covers the whole page (its mask leaves the selector
+    // strip to this page); any other widget fills the lower area.
     QRect area = KeyRect(KeySubArea);
-    if (area.isEmpty()) {
+    if (auto* skinned = qobject_cast<CSkinPage*>(slot->Widget()); skinned != nullptr) {
+        area = QRect(QPoint(0, 0), skinned->PageSize());
+    } else if (area.isEmpty()) {
         area = QRect(0, 100, width(), height() - 100);
     }
     slot->Widget()->setGeometry(area);
