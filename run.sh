@@ -62,7 +62,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   done
   sleep 0.5
   shot="$PWD/gmouse-screenshot.png"
-  import -display "$DISPLAY" -window root "$shot"
+  win=$(xdotool search --onlyvisible --name "Gaming mouse options" 2>/dev/null | head -n 1 || true)
+  import -display "$DISPLAY" -window "${win:-root}" "$shot"
   if [ "$shown" = yes ]; then
     echo "gmouse is running under Xvfb; screenshot of its window: $shot"
   else

@@ -263,7 +263,8 @@ void CMainWnd::OnMacroSaved(int macroId) {
     // Each button of the profile that plays the macro sends the profile again.
     const int pid = m_profilePage->CurrentProfileId();
     for (const ButtonAssignment& b : m_services.source.LoadButtons(pid)) {
-        if (b.byFun == kMacroFunction && b.byVKey == macroId) {
+        // The macro a button plays is the one its byID names (as uploaded).
+        if (b.byFun == kMacroFunction && b.byID == macroId) {
             m_profilePage->UploadSelected();
         }
     }

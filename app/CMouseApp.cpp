@@ -145,10 +145,17 @@ bool CMouseApp::InitInstance() {
 
     CProfilePage::Services services{*m_store,       *m_source,      *m_uploader,
                                     *m_messageBox,  *m_fileDialogs, nullptr,
-                                    m_userId,       m_email,        m_programFolder,
-                                    &currentProfileId};
+                                    m_userId,       m_email,        &currentProfileId};
     m_mainWnd = std::make_unique<CMainWnd>(&m_language, *m_hid, connectionState, services);
     qCDebug(lcApp) << "main window built";
+    if (!dbOpen) {
+        // A slow open that ends later still fills the profile list.
+        connect(m_worker.get(), &CMsgThreads::DatabaseOpened, m_mainWnd.get(), [this](bool open) {
+            if (open) {
+                m_mainWnd->ProfilePage()->LoadList();
+            }
+        });
+    }
     connect(m_instance.get(), &CSingleInstance::commandReceived, m_mainWnd.get(),
             [this](quint32 command) { gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, command, 0); });
     m_mainWnd->OpenDevice();

@@ -8,6 +8,8 @@
 #include "CProfileFile.h"
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
+#include "CSql.h"
+#include "SqlCatalogue.h"
 #include "ControlNotify.h"
 #include "IFileDialogs.h"
 #include "IMessageBox.h"
@@ -251,6 +253,17 @@ void CProfilePage::CloseList() {
         }
     }
     UpdateButtons();
+    // However the list closes (double click, focus loss, the selector), the
+    // profile chosen in it becomes the one the pages and the mouse use.
+    ConfirmSelection();
+}
+
+void CProfilePage::ConfirmSelection() {
+    if (m_pid != m_prevPid) {
+        m_prevPid = m_pid;
+        ApplyProfileToSubPages();
+        UploadSelected();
+    }
 }
 
 void CProfilePage::OnListNotify(int code) {
@@ -262,21 +275,7 @@ void CProfilePage::OnListNotify(int code) {
         break;
     case gm::LBN_DBLCLK:
     case gm::LBN_KILLFOCUS:
-        if (!m_listOpen) {
-            break;
-        }
         CloseList();
-        // A new selection confirmed in the list reaches the sub-pages and the
-        // mouse at once.
-        if (m_pid != m_prevPid) {
-            m_prevPid = m_pid;
-            ApplyProfileToSubPages();
-            m_pendingUpload = true;
-        }
-        if (m_pendingUpload) {
-            m_pendingUpload = false;
-            UploadSelected();
-        }
         break;
     default:
         break;
@@ -376,7 +375,8 @@ void CProfilePage::EndRename() {
     }
     qApp->removeEventFilter(this);
     m_editing = false;
-    const QString text = m_nameEdit->text().left(kNameChars);
+    // What is shown is what the name column keeps.
+    const QString text = CSql::Fit(m_nameEdit->text(), Sql::kProfileNameBuffer);
     m_nameEdit->hide();
     if (!text.isEmpty() && text != m_name) {
         if (m_s.store.RenameProfile(m_pid, text)) {
@@ -476,10 +476,10 @@ void CProfilePage::ImportProfile() {
         m_s.messageBox.Show(Text(111));
         return;
     }
-    const QString name = imported->name.value_or(m_name).left(kNameChars);
+    const QString name = CSql::Fit(imported->name.value_or(m_name), Sql::kProfileNameBuffer);
     if (!m_s.store.ApplyImportedProfile(m_pid, name.isEmpty() ? m_name : name, imported->buttons,
                                         imported->performance)) {
-        m_s.messageBox.Show(Text(111));
+        m_s.messageBox.Show(Text(114));
         return;
     }
     UploadSelected();
@@ -491,6 +491,8 @@ void CProfilePage::ImportProfile() {
 }
 
 void CProfilePage::OnProfileSwitch(ProfileSwitchKind kind) {
+    // A name being typed is kept for the profile it was typed for.
+    EndRename();
     const int count = ProfileCount();
     if (count < 2) {
         return;

@@ -39,7 +39,6 @@ public:
         ISubPageFactory* subPages = nullptr; // null: empty pages
         int userId = 0;
         QString email;
-        QString programFolder;               // where export proposes its file
         int* currentProfileId = nullptr;      // the application-wide current profile id
     };
 
@@ -95,6 +94,8 @@ private:
     void OnListNotify(int code);
     void TakeSelection();
     void CloseList();
+    // A selection made in the list reaches the sub-pages and the mouse.
+    void ConfirmSelection();
     void ApplyProfileToSubPages();
     void UpdateButtons();
     void SetSelectorCaption(const QString& text);
@@ -114,7 +115,6 @@ private:
     int m_lastChange = 0;
     bool m_listOpen = false;
     bool m_editing = false;
-    bool m_pendingUpload = false;
     bool m_ready = false;
     bool m_loading = false;
 };

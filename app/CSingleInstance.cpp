@@ -1,12 +1,17 @@
 #include "CSingleInstance.h"
 
 #include "Logging.h"
+#include "Messages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+
+namespace {
+constexpr qint64 kMaxLine = 32;
+} // namespace
 
 CSingleInstance::CSingleInstance(const QString& name, const QString& userFolder,
                                  const QString& runtimeFolder, QObject* parent)
@@ -58,13 +63,20 @@ void CSingleInstance::OnNewConnection() {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine().trimmed();
+                const QByteArray line = socket->readLine(kMaxLine).trimmed();
                 bool ok = false;
                 const uint command = line.toUInt(&ok);
-                if (ok) {
-                    qCDebug(lcApp) << "command" << command << "from a second instance";
+                // A second instance only ever asks the first to show itself.
+                if (ok && command == gm::CMD_SHOW_WINDOW) {
+                    qCInfo(lcApp) << "command" << command << "from a second instance";
                     emit commandReceived(command);
+                } else {
+                    qCWarning(lcApp) << "ignored an unknown request on the instance socket";
                 }
+            }
+            // Nobody sends long lines: a peer that does is dropped.
+            if (socket->bytesAvailable() > kMaxLine) {
+                socket->abort();
             }
         });
     }

@@ -29,6 +29,7 @@ void CDatabase::Disconnect() {
     }
     m_connected = false;
     m_usable = false;
+    m_setupActive = false;
 }
 
 CDatabase::ConnectResult CDatabase::AllocateHandles() {

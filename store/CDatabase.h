@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <sql.h>
 
@@ -47,8 +48,19 @@ public:
     bool OpenFinished() const;
     // Whether statements are let through: after a successful FinishOpen(), or
     // on the opening thread while it checks the new connection.
-    bool CanRunStatements() const { return m_usable.load(); }
-    void EnableStatements(bool enable) { m_usable = enable && m_connected; }
+    // The opening thread's own statements (building and checking the file)
+    // are let through on that thread only, so no other thread ever uses the
+    // connection at the same time.
+    bool CanRunStatements() const {
+        return m_usable.load() ||
+               (m_setupActive.load() && m_setupThread.load() == std::this_thread::get_id());
+    }
+    void EnableStatements(bool enable) {
+        if (enable) {
+            m_setupThread = std::this_thread::get_id();
+        }
+        m_setupActive = enable && m_connected;
+    }
 
     // Runs an update, insert or delete; true when the database accepted it
     // (no rows affected counts as accepted). The statement handle is released.
@@ -72,6 +84,8 @@ private:
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     bool m_connected = false;
     std::atomic<bool> m_usable{false};
+    std::atomic<bool> m_setupActive{false};
+    std::atomic<std::thread::id> m_setupThread{};
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_openChanged;

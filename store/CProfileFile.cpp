@@ -1,6 +1,7 @@
 #include "CProfileFile.h"
 
 #include "CIniFile.h"
+#include "CSql.h"
 #include "Logging.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -32,20 +34,9 @@ int GetInt(const uint8_t* at) {
 
 // UTF-8, at most size - 1 bytes, never cutting a character, zero-terminated.
 void PutText(uint8_t* at, int size, const QString& text) {
-    QByteArray utf8 = text.toUtf8();
-    const qsizetype nul = utf8.indexOf('\0');
-    if (nul >= 0) {
-        utf8.truncate(nul);
-    }
-    qsizetype n = std::min<qsizetype>(utf8.size(), size - 1);
-    // Step back over continuation bytes so the last character stays whole.
-    if (n < utf8.size()) {
-        while (n > 0 && (static_cast<uint8_t>(utf8[n]) & 0xC0) == 0x80) {
-            --n;
-        }
-    }
+    const QByteArray utf8 = CSql::FitUtf8(text, size);
     std::memset(at, 0, static_cast<size_t>(size));
-    std::memcpy(at, utf8.constData(), static_cast<size_t>(n));
+    std::memcpy(at, utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 QString GetText(const uint8_t* at, int size) {
@@ -162,12 +153,14 @@ bool CProfileFile::Export(const QString& path, const QString& name, int pid,
         ok = ini.WriteStruct(kSection, QStringLiteral("DPIs"), bytes.data(), kPerformanceSize);
     }
     if (ok) {
-        QFile::remove(path);
-        ok = QFile::rename(temp.fileName(), path);
+        QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::ReadOther);
+        // rename() replaces the target in one step: readers see the old file
+        // or the new one, and a failure leaves the old file as it was.
+        ok = ::rename(QFile::encodeName(temp.fileName()).constData(),
+                      QFile::encodeName(path).constData()) == 0;
         if (ok) {
             temp.setAutoRemove(false);
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                            QFile::ReadOther);
         }
     }
     if (!ok && error != nullptr) {
@@ -188,6 +181,11 @@ std::optional<ImportedProfile> CProfileFile::Read(const QString& path, QString* 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return fail(QStringLiteral("cannot read %1").arg(path));
+    }
+    // A profile file is a few kilobytes; anything much larger is not one and
+    // is not read into memory.
+    if (file.size() > kMaxFileSize) {
+        return fail(QStringLiteral("%1 is too large for a profile file").arg(path));
     }
     file.close();
 

@@ -39,6 +39,7 @@ public:
     static constexpr int kButtonSize = 180;
     static constexpr int kPerformanceSize = 76;
     static constexpr int kButtonCount = 9;
+    static constexpr qint64 kMaxFileSize = 64 * 1024;
     using ButtonBytes = std::array<uint8_t, kButtonSize>;
     using PerformanceBytes = std::array<uint8_t, kPerformanceSize>;
 

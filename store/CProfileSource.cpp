@@ -68,9 +68,7 @@ std::optional<PerformanceRow> CProfileSource::LoadPerformance(int pid) {
         for (int i = 0; i < 7; ++i) {
             r.iCr[static_cast<size_t>(i)] = q.Int(12 + i);
         }
-        if (!out) {
-            out = r; // the profile's first row
-        }
+        out = r; // with several rows the last one counts, as on the settings pages
     }
     return out;
 }

@@ -1,5 +1,8 @@
 #include "CSimServer.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include "Logging.h"
 
 #include <QJsonDocument>
@@ -47,7 +50,15 @@ bool CSimServer::Listen(const QString& path, QString* error) {
         *error = QStringLiteral("another gmouse-sim is already listening on %1").arg(path);
         return false;
     }
-    QLocalServer::removeServer(path);
+    // Only a stale socket is cleared away; any other file at the path stays.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            *error = QStringLiteral("%1 exists and is not a socket").arg(path);
+            return false;
+        }
+        QLocalServer::removeServer(path);
+    }
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server.listen(path)) {
         *error = m_server.errorString();

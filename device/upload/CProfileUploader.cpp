@@ -34,7 +34,11 @@ bool CProfileUploader::Upload(int position, int profileId) {
         qCWarning(lcDevice, "upload skipped: no profile at list position %d", position);
         return false;
     }
-    m_sender.SendCommand(UploadStart());
+    // Every transfer counts: an upload with any report the mouse did not
+    // take (unplugged, no library) is reported as not delivered.
+    bool delivered = true;
+    auto Check = [&delivered](int result) { delivered = delivered && result != 0; };
+    Check(m_sender.SendCommand(UploadStart()));
 
     const std::vector<ButtonAssignment> buttons = m_source.LoadButtons(profileId);
     if (buttons.empty()) {
@@ -52,34 +56,38 @@ bool CProfileUploader::Upload(int position, int profileId) {
     m_pointer.Apply(performance.iAcc);
 
     const int wire = ProfileWireNumber(position);
-    m_sender.SendCommand(ReportRate(wire, performance.iRat));
+    Check(m_sender.SendCommand(ReportRate(wire, performance.iRat)));
     m_sender.Pause(kPauseAfterRateMs);
     if (performance.iDPI < 0 || performance.iDPI >= DPI_LEVEL_COUNT) {
         qCWarning(lcDevice, "DPI level index %d is out of range; level 1 is sent",
                   performance.iDPI);
     }
-    m_sender.SendCommand(DpiLevel(wire, performance.iDPI));
+    Check(m_sender.SendCommand(DpiLevel(wire, performance.iDPI)));
     m_sender.Pause(kPauseAfterDpiLevelMs);
-    m_sender.SendCommand(ConfigBlock(wire));
-    m_sender.SendPayload(m_image.BuildConfigBlock(position));
+    Check(m_sender.SendCommand(ConfigBlock(wire)));
+    Check(m_sender.SendPayload(m_image.BuildConfigBlock(position)));
     m_sender.Pause(kPauseAfterConfigMs);
 
     m_image.ClearPayloads();
     m_image.BuildButtonMapAndMacros(position, m_source, m_keys);
-    m_sender.SendCommand(ButtonMap(wire));
-    m_sender.SendPayload(m_image.ButtonMap());
+    Check(m_sender.SendCommand(ButtonMap(wire)));
+    Check(m_sender.SendPayload(m_image.ButtonMap()));
     m_sender.Pause(kPauseAfterButtonMapMs);
     int blocks = 0;
     for (int slot = 0; slot < CDeviceImage::kSlotsPerProfile; ++slot) {
         const int index = position * CDeviceImage::kSlotsPerProfile + slot;
         if (m_image.IsMacroBlockSet(index)) {
-            m_sender.SendCommand(MacroBlock(MacroSlotWireNumber(position, slot)));
-            m_sender.SendPayload(m_image.MacroBlock(index));
+            Check(m_sender.SendCommand(MacroBlock(MacroSlotWireNumber(position, slot))));
+            Check(m_sender.SendPayload(m_image.MacroBlock(index)));
             ++blocks;
         }
     }
-    m_sender.SendCommand(ActivateProfile(wire));
-    qCDebug(lcDevice, "uploaded profile %d at position %d with %d macro blocks", profileId,
-            position, blocks);
-    return true;
+    Check(m_sender.SendCommand(ActivateProfile(wire)));
+    if (delivered) {
+        qCDebug(lcDevice, "uploaded profile %d at position %d with %d macro blocks", profileId,
+                position, blocks);
+    } else {
+        qCInfo(lcDevice, "upload of profile %d was not delivered (no mouse?)", profileId);
+    }
+    return delivered;
 }

@@ -28,8 +28,9 @@ public:
                      const CKeyTranslator& keys, CHostPointerSettings& pointer);
 
     // Uploads the profile with id `profileId` shown at list position
-    // `position` (0..4). A position outside the list (nothing selected) sends
-    // nothing and returns false.
+    // `position` (0..4). Returns whether every report reached the mouse. A
+    // position outside the list (nothing selected) sends nothing and returns
+    // false.
     bool Upload(int position, int profileId);
     // Uploads the profile at list position `position`, looking its id up in
     // the profile list.

@@ -65,7 +65,7 @@ protected:
 
     CProfilePage::Services Services() {
         return CProfilePage::Services{store, source, uploader, messages, dialogs, nullptr, 7,
-                                      QStringLiteral("me@example.org"), QString(), &currentPid};
+                                      QStringLiteral("me@example.org"), &currentPid};
     }
 
     // The profile numbers (1-based list positions) that uploads activated, in order.

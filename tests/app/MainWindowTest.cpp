@@ -85,10 +85,21 @@ TEST_F(MainWindowTest, SavedMacroUploadsOncePerButtonThatPlaysIt) {
         b.byVKey = b.byID = 42;
         ASSERT_TRUE(store.UpdateButton(pid, b));
     }
+    {
+        // A row whose key field disagrees: the played macro (byID) counts.
+        ButtonAssignment b = buttons.at(6);
+        b.iButton = 4;
+        b.byFun = 16;
+        b.byVKey = 42;
+        b.byID = 7;
+        ASSERT_TRUE(store.UpdateButton(pid, b));
+    }
     gm::SendMessage(wnd.get(), gm::MSG_MACRO_SAVED, 42, 0);
     EXPECT_EQ(Activations(), (std::vector<int>{1, 1}));
     gm::SendMessage(wnd.get(), gm::MSG_MACRO_SAVED, 7, 0);
-    EXPECT_EQ(Activations().size(), 2u) << "a macro no button plays sends nothing";
+    EXPECT_EQ(Activations().size(), 3u) << "the button playing macro 7 sends once";
+    gm::SendMessage(wnd.get(), gm::MSG_MACRO_SAVED, 99, 0);
+    EXPECT_EQ(Activations().size(), 3u) << "a macro no button plays sends nothing";
 }
 
 TEST_F(MainWindowTest, TabsAndHideButton) {

@@ -3,6 +3,7 @@
 #include "CBitmapBtn.h"
 #include "CIniFile.h"
 #include "COwnerListBox.h"
+#include "CPlaceholderSubPage.h"
 #include "CProfileFile.h"
 #include "ControlNotify.h"
 #include "Messages.h"
@@ -95,6 +96,7 @@ TEST_F(ProfilePageTest, RenameInPlace) {
         {"Bob's \"fast\" 配置", "Bob's \"fast\" 配置"},       // quotes stored whole
         {QString(40, 'x'), QString(29, 'x')},                // cut to the column
         {"", QString(29, 'x')},                              // an empty name is not taken
+        {QString(20, QChar(0x914D)), QString(9, QChar(0x914D))}, // 29 bytes of UTF-8 kept
     };
     for (const auto& c : cases) {
         page->StartRename();
@@ -124,6 +126,33 @@ TEST_F(ProfilePageTest, ChoosingAProfileUploadsIt) {
     gm::SendMessage(page.get(), gm::MSG_SETTINGS_STORED, 3, 0);
     EXPECT_EQ(page->LastStoredChange(), 3);
     EXPECT_EQ(Activations(), (std::vector<int>{3, 3}));
+}
+
+TEST_F(ProfilePageTest, ClosingTheListWithTheSelectorTakesTheChoice) {
+    page->AddProfile();
+    Click("profileSelector");
+    ASSERT_TRUE(page->IsListOpen());
+    EXPECT_FALSE(Btn("addProfile")->isVisible()) << "add, menu and delete hide while the list is open";
+    page->List()->setCurrentRow(1); // the user clicks the second profile
+    Click("profileSelector");
+    EXPECT_FALSE(page->IsListOpen());
+    EXPECT_EQ(page->CurrentPosition(), 1);
+    EXPECT_EQ(Activations(), std::vector<int>{2});
+    auto* sub = dynamic_cast<CPlaceholderSubPage*>(page->SubPageAt(0));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->ProfileId(), page->CurrentProfileId()) << "the sub-pages follow";
+}
+
+TEST_F(ProfilePageTest, ANameBeingTypedSurvivesAProfileSwitchFromTheMouse) {
+    page->AddProfile();
+    const int first = page->CurrentProfileId();
+    page->StartRename();
+    page->NameEdit()->setText("Typed");
+    page->OnProfileSwitch(ProfileSwitchNext);
+    EXPECT_FALSE(page->IsEditing());
+    EXPECT_EQ(page->CurrentPosition(), 1);
+    EXPECT_EQ(store.ListProfiles().front().pid, first);
+    EXPECT_EQ(store.ListProfiles().front().name, "Typed");
 }
 
 TEST_F(ProfilePageTest, SwitchesFromTheMouseMoveTheSelectionWithoutUpload) {

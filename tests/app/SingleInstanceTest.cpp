@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,8 +52,11 @@ TEST_F(SingleInstanceTest, SecondInstanceIsRefusedAndCanAskTheFirstToShow) {
 
     auto second = Make();
     EXPECT_FALSE(second->TryBecomeFirst());
+    // Only the show request passes; anything else on the socket is ignored.
+    ASSERT_TRUE(second->SendCommand(gm::CMD_TRAY_EXIT));
     ASSERT_TRUE(second->SendCommand(gm::CMD_SHOW_WINDOW));
     ASSERT_TRUE(spy.wait(5000) || spy.count() == 1);
+    QTest::qWait(200);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toUInt(), gm::CMD_SHOW_WINDOW);
 

@@ -222,6 +222,8 @@ TEST_F(ProfileFileDbTest, NonProfileFilesAreRefused) {
         {"other.gmps", "[Setting]\nEmail=a@b\n"},
         {"empty.gmps", ""},
         {"binary.gmps", QByteArray("\x00\x01\x02\xff", 4)},
+        // A valid start followed by megabytes of padding: refused unread.
+        {"huge.gmps", QByteArray("[Setting]\nprofName=Big\n") + QByteArray(2 * 1024 * 1024, ' ')},
     };
     for (const auto& c : cases) {
         QFile f(FilePath(c.name));

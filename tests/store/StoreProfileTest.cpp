@@ -226,6 +226,23 @@ TEST_F(StoreProfileTest, PerformanceLightingAndDpiLevelWriteTheirColumnsOnly) {
     EXPECT_EQ(m_store.CurrentDpiLevel(m_first), 2);
 }
 
+TEST_F(StoreProfileTest, UploadAndPagesReadTheSameRowWhenAProfileHasTwo) {
+    // A second performance row (a copy of the first with other values).
+    ASSERT_TRUE(m_t.Exec(CSql::Format(
+        "insert into iprofs_dpi(pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,iRat,iAcc,iBrDrSp,iCr1,"
+        "iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,datatime) select pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,"
+        "3,7,iBrDrSp,11,iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,now() from iprofs_dpi where pid=%d",
+        m_first).constData()));
+    const auto page = m_store.LoadPerformance(m_first);
+    const auto lighting = m_store.LoadLighting(m_first);
+    const auto upload = m_source.LoadPerformance(m_first);
+    ASSERT_TRUE(page && lighting && upload);
+    EXPECT_EQ(upload->IDs, page->IDs);
+    EXPECT_EQ(upload->IDs, lighting->IDs);
+    EXPECT_EQ(upload->iRat, 3);
+    EXPECT_EQ(upload->iCr[0], 11);
+}
+
 TEST_F(StoreProfileTest, ResetToFactoryRestoresButtonsPerformanceAndLighting) {
     const std::vector<ButtonAssignment> before = m_source.LoadButtons(m_first);
     const PerformanceRow rowBefore = *m_source.LoadPerformance(m_first);

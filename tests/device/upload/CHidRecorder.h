@@ -21,15 +21,17 @@ public:
     int SetFeature(const CommandReport& report) override {
         reports.push_back(
             {RecordedReport::Kind::Feature, {report.begin(), report.end()}, m_clock.nowMs});
-        return 1;
+        return accept ? 1 : 0;
     }
     int WriteUSB(const DataReport& report) override {
         reports.push_back(
             {RecordedReport::Kind::Output, {report.begin(), report.end()}, m_clock.nowMs});
-        return static_cast<int>(report.size());
+        return accept ? static_cast<int>(report.size()) : 0;
     }
 
     std::vector<RecordedReport> reports;
+    // False: the library reports every transfer as failed (no mouse).
+    bool accept = true;
 
 private:
     const CFakeClock& m_clock;

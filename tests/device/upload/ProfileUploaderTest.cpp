@@ -102,6 +102,14 @@ protected:
 // The first listed profile with rate 0, level 0 and one built-in sequence
 // button: every report in order, with checksums, both halves of every block
 // and the time at which it left.
+TEST_F(ProfileUploaderTest, TransfersTheMouseDidNotTakeAreReportedAsNotDelivered) {
+    m_hid.accept = false;
+    EXPECT_FALSE(m_uploader->Upload(0, kPid));
+    EXPECT_FALSE(m_hid.reports.empty()) << "everything was still tried";
+    m_hid.accept = true;
+    EXPECT_TRUE(m_uploader->Upload(0, kPid));
+}
+
 TEST_F(ProfileUploaderTest, FirstProfileProducesExactlyTheseReports) {
     ASSERT_TRUE(m_uploader->Upload(0, kPid));
 
