@@ -3,24 +3,24 @@
 #include "CAppPaths.h"
 #include "CDatabase.h"
 #include "CHidLibrary.h"
-#include "CIniFile.h"
 #include "CHostPointerSettings.h"
+#include "CIniFile.h"
 #include "CKeyTranslator.h"
 #include "CMainWnd.h"
+#include "CMenuWndHook.h"
+#include "CMessageEvent.h"
+#include "CMsgThreads.h"
 #include "CProfileSource.h"
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
 #include "CQtFileDialogs.h"
-#include "CThreadSleeper.h"
-#include "CX11HostPointer.h"
-#include "CXkbKeyLayout.h"
-#include "CMessageEvent.h"
-#include "CMenuWndHook.h"
-#include "CMsgThreads.h"
 #include "CQtMessageBox.h"
 #include "CRegistry.h"
 #include "CSingleInstance.h"
 #include "CStoreSettings.h"
+#include "CThreadSleeper.h"
+#include "CX11HostPointer.h"
+#include "CXkbKeyLayout.h"
 #include "Logging.h"
 #include "Messages.h"
 
@@ -68,12 +68,13 @@ bool CMouseApp::InitInstance() {
 
     // 2. Single instance.
     m_userFolder = CAppPaths::UserDataFolder();
-    m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName),
-                                                   m_userFolder, CAppPaths::RuntimeFolder());
+    m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName), m_userFolder,
+                                                   CAppPaths::RuntimeFolder());
     if (!m_instance->TryBecomeFirst()) {
         if (m_showRequest) {
             const bool sent = m_instance->SendCommand(gm::CMD_SHOW_WINDOW);
-            qCInfo(lcApp) << "another instance is running; show request" << (sent ? "sent" : "failed");
+            qCInfo(lcApp) << "another instance is running; show request"
+                          << (sent ? "sent" : "failed");
         }
         m_instance.reset();
         return false;
@@ -113,7 +114,8 @@ bool CMouseApp::InitInstance() {
 
     // 10. Database worker: registers the data source and opens the connection.
     m_database = std::make_unique<CDatabase>();
-    m_worker = std::make_unique<CMsgThreads>(*m_database, *m_messageBox, CStoreSettings::Defaults());
+    m_worker =
+        std::make_unique<CMsgThreads>(*m_database, *m_messageBox, CStoreSettings::Defaults());
     m_worker->Start();
     m_worker->PostOpenDatabase();
 
@@ -127,7 +129,8 @@ bool CMouseApp::InitInstance() {
     if (m_hid->Bind(hidPath)) {
         qCInfo(lcApp) << "HID library bound:" << hidPath;
     } else {
-        qCWarning(lcApp) << "HID library not available:" << hidPath << "- running without the mouse";
+        qCWarning(lcApp) << "HID library not available:" << hidPath
+                         << "- running without the mouse";
     }
 
     // What the profile page reads and how it sends to the mouse.
@@ -143,9 +146,9 @@ bool CMouseApp::InitInstance() {
     m_uploader = std::make_unique<CProfileUploader>(*m_source, *m_hid, *m_sleeper, *m_keys,
                                                     *m_pointerSettings);
 
-    CProfilePage::Services services{*m_store,       *m_source,      *m_uploader,
-                                    *m_messageBox,  *m_fileDialogs, nullptr,
-                                    m_userId,       m_email,        &currentProfileId};
+    CProfilePage::Services services{*m_store,      *m_source,      *m_uploader,
+                                    *m_messageBox, *m_fileDialogs, nullptr,
+                                    m_userId,      m_email,        &currentProfileId};
     m_mainWnd = std::make_unique<CMainWnd>(&m_language, *m_hid, connectionState, services);
     qCDebug(lcApp) << "main window built";
     if (!dbOpen) {
@@ -156,8 +159,9 @@ bool CMouseApp::InitInstance() {
             }
         });
     }
-    connect(m_instance.get(), &CSingleInstance::commandReceived, m_mainWnd.get(),
-            [this](quint32 command) { gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, command, 0); });
+    connect(
+        m_instance.get(), &CSingleInstance::commandReceived, m_mainWnd.get(),
+        [this](quint32 command) { gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, command, 0); });
     m_mainWnd->OpenDevice();
     if (m_showRequest) {
         gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, gm::CMD_SHOW_WINDOW, 0);

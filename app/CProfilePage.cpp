@@ -9,7 +9,6 @@
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
 #include "CSql.h"
-#include "SqlCatalogue.h"
 #include "ControlNotify.h"
 #include "IFileDialogs.h"
 #include "IMessageBox.h"
@@ -17,6 +16,7 @@
 #include "ISubPage.h"
 #include "Logging.h"
 #include "Messages.h"
+#include "SqlCatalogue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,10 +49,11 @@ CProfilePage::CProfilePage(const CLanguage* language, Services services, QWidget
     BuildSkin(QStringLiteral("skin_configr.ini"));
 
     static const std::pair<int, const char*> names[] = {
-        {KeyButtonsTab, "buttonsTab"}, {KeyPerformanceTab, "performanceTab"},
-        {KeyLightingTab, "lightingTab"}, {KeySelector, "profileSelector"},
-        {KeyAdd, "addProfile"}, {KeyDelete, "deleteProfile"}, {KeyMenu, "profileMenu"},
-        {KeyTopView, "topButtonsView"}, {KeySideView, "sideButtonsView"}, {KeyReset, "resetProfile"},
+        {KeyButtonsTab, "buttonsTab"},    {KeyPerformanceTab, "performanceTab"},
+        {KeyLightingTab, "lightingTab"},  {KeySelector, "profileSelector"},
+        {KeyAdd, "addProfile"},           {KeyDelete, "deleteProfile"},
+        {KeyMenu, "profileMenu"},         {KeyTopView, "topButtonsView"},
+        {KeySideView, "sideButtonsView"}, {KeyReset, "resetProfile"},
     };
     for (const auto& [key, name] : names) {
         if (CBitmapBtn* b = Button(key)) {
@@ -62,9 +63,9 @@ CProfilePage::CProfilePage(const CLanguage* language, Services services, QWidget
     // The tabs carry their picture; their names show as tooltips.
     // language string ids
     static const std::pair<int, int> tips[] = {
-        {KeyAdd, 9},      {KeyDelete, 10},    {KeyMenu, 11},         {KeyReset, 8},
-        {KeyTopView, 6},  {KeySideView, 7},   {KeyButtonsTab, 3},    {KeyPerformanceTab, 4},
-        {KeyLightingTab, 5}};
+        {KeyAdd, 9},        {KeyDelete, 10},        {KeyMenu, 11},
+        {KeyReset, 8},      {KeyTopView, 6},        {KeySideView, 7},
+        {KeyButtonsTab, 3}, {KeyPerformanceTab, 4}, {KeyLightingTab, 5}};
     for (const auto& [key, id] : tips) {
         if (CBitmapBtn* b = Button(key)) {
             b->SetTooltipText(Text(id), 1);
@@ -202,8 +203,9 @@ void CProfilePage::UpdateButtons() {
     if (CBitmapBtn* b = Button(KeySideView)) {
         b->SetCheck(m_subIndex == SubSideButtons ? 1 : 0);
     }
-    const int tabKey = buttonsTab ? KeyButtonsTab
-                                  : (m_subIndex == SubPerformance ? KeyPerformanceTab : KeyLightingTab);
+    const int tabKey = buttonsTab
+                           ? KeyButtonsTab
+                           : (m_subIndex == SubPerformance ? KeyPerformanceTab : KeyLightingTab);
     for (int key : {KeyButtonsTab, KeyPerformanceTab, KeyLightingTab}) {
         if (CBitmapBtn* b = Button(key)) {
             b->SetCheck(key == tabKey ? 1 : 0);

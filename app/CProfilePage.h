@@ -39,7 +39,7 @@ public:
         ISubPageFactory* subPages = nullptr; // null: empty pages
         int userId = 0;
         QString email;
-        int* currentProfileId = nullptr;      // the application-wide current profile id
+        int* currentProfileId = nullptr; // the application-wide current profile id
     };
 
     CProfilePage(const CLanguage* language, Services services, QWidget* parent = nullptr);
@@ -107,7 +107,7 @@ private:
     // Sub-pages are child widgets: the page's widget tree owns them.
     std::array<ISubPage*, 4> m_subPages{};
 
-    int m_position = 0;   // remembered list position
+    int m_position = 0; // remembered list position
     int m_pid = 0;
     int m_prevPid = 0;
     QString m_name;

@@ -2,7 +2,8 @@
 
 #include <QFileDialog>
 
-QString CQtFileDialogs::SaveFileName(QWidget* parent, const QString& proposed, const QString& filter) {
+QString CQtFileDialogs::SaveFileName(QWidget* parent, const QString& proposed,
+                                     const QString& filter) {
     QFileDialog dialog(parent, QString(), proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -13,7 +14,8 @@ QString CQtFileDialogs::SaveFileName(QWidget* parent, const QString& proposed, c
                : QString();
 }
 
-QString CQtFileDialogs::OpenFileName(QWidget* parent, const QString& proposed, const QString& filter) {
+QString CQtFileDialogs::OpenFileName(QWidget* parent, const QString& proposed,
+                                     const QString& filter) {
     QFileDialog dialog(parent, QString(), proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

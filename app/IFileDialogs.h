@@ -9,7 +9,9 @@ class IFileDialogs {
 public:
     virtual ~IFileDialogs() = default;
     // Asks for a file to write; the dialog asks before replacing one.
-    virtual QString SaveFileName(QWidget* parent, const QString& proposed, const QString& filter) = 0;
+    virtual QString SaveFileName(QWidget* parent, const QString& proposed,
+                                 const QString& filter) = 0;
     // Asks for an existing file to read.
-    virtual QString OpenFileName(QWidget* parent, const QString& proposed, const QString& filter) = 0;
+    virtual QString OpenFileName(QWidget* parent, const QString& proposed,
+                                 const QString& filter) = 0;
 };

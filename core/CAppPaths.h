@@ -11,10 +11,10 @@
 
 class CAppPaths {
 public:
-    static QString ProgramFolder();     // with trailing '/'
-    static QString SkinFolder();        // ProgramFolder() + "skins/"
-    static QString UserDataFolder();    // with trailing '/', created on demand
-    static QString RuntimeFolder();     // for sockets: $XDG_RUNTIME_DIR or the temp folder, with '/'
+    static QString ProgramFolder();  // with trailing '/'
+    static QString SkinFolder();     // ProgramFolder() + "skins/"
+    static QString UserDataFolder(); // with trailing '/', created on demand
+    static QString RuntimeFolder();  // for sockets: $XDG_RUNTIME_DIR or the temp folder, with '/'
 
     // Tests point the program folder at the build's asset folder.
     static void SetProgramFolderForTesting(const QString& folder);

@@ -1,8 +1,8 @@
 #include "CIniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -196,9 +196,12 @@ bool CIniFile::DecodeStruct(const QString& text, void* buffer, int size) {
     }
     auto hex = [](QChar c) -> int {
         const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9') return u - '0';
-        if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-        if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+        if (u >= '0' && u <= '9')
+            return u - '0';
+        if (u >= 'A' && u <= 'F')
+            return u - 'A' + 10;
+        if (u >= 'a' && u <= 'f')
+            return u - 'a' + 10;
         return -1;
     };
     QByteArray bytes(size, '\0');

@@ -18,10 +18,18 @@ namespace MacroWord {
 
 constexpr uint32_t kMaxDelayMs = 0xFFFFFF;
 
-constexpr int Type(uint32_t word) { return static_cast<int>(word & 0xFF); }
-constexpr int Code(uint32_t word) { return static_cast<int>((word >> 8) & 0xFF); }
-constexpr uint32_t DelayMs(uint32_t word) { return word >> 8; }
-constexpr int Tag(uint32_t word) { return static_cast<int>(word >> 16); }
+constexpr int Type(uint32_t word) {
+    return static_cast<int>(word & 0xFF);
+}
+constexpr int Code(uint32_t word) {
+    return static_cast<int>((word >> 8) & 0xFF);
+}
+constexpr uint32_t DelayMs(uint32_t word) {
+    return word >> 8;
+}
+constexpr int Tag(uint32_t word) {
+    return static_cast<int>(word >> 16);
+}
 
 // A delay longer than the 24-bit field is capped at its maximum, not wrapped.
 constexpr uint32_t MakeDelay(uint64_t ms) {

@@ -64,8 +64,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(t.Open()); }
 
     CProfilePage::Services Services() {
-        return CProfilePage::Services{store, source, uploader, messages, dialogs, nullptr, 7,
-                                      QStringLiteral("me@example.org"), &currentPid};
+        return CProfilePage::Services{
+            store,      source,  uploader, messages,
+            dialogs,    nullptr, 7,        QStringLiteral("me@example.org"),
+            &currentPid};
     }
 
     // The profile numbers (1-based list positions) that uploads activated, in order.

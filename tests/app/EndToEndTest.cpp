@@ -76,8 +76,10 @@ protected:
         int left = 0;
         int top = 0;
         for (const QString& line : Xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
-            if (line.startsWith("X=")) left = line.mid(2).toInt();
-            if (line.startsWith("Y=")) top = line.mid(2).toInt();
+            if (line.startsWith("X="))
+                left = line.mid(2).toInt();
+            if (line.startsWith("Y="))
+                top = line.mid(2).toInt();
         }
         Xdo({"mousemove", "--sync", QString::number(left + wx), QString::number(top + wy)});
         Xdo({"click", "1"});
@@ -128,8 +130,9 @@ TEST_F(EndToEndTest, TheProgramFollowsTheMouse) {
 
     // The mouse changes its DPI level: stored for the now selected (second) profile.
     ASSERT_TRUE(sim.Command({"dpi", "3"}));
-    EXPECT_TRUE(WaitFor([&] { return Sql("select iDPI from iprofs_dpi order by pID").section('\n', 1, 1) == "3"; }))
-        << Sql("select pID, iDPI from iprofs_dpi").toStdString();
+    EXPECT_TRUE(WaitFor([&] {
+        return Sql("select iDPI from iprofs_dpi order by pID").section('\n', 1, 1) == "3";
+    })) << Sql("select pID, iDPI from iprofs_dpi").toStdString();
 
     // Unplugged: the window hides. Plugged again: it shows and uploads the new profile.
     ASSERT_TRUE(sim.Command({"unplug"}));

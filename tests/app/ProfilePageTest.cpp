@@ -2,12 +2,12 @@
 #include "AppTestFixture.h"
 #include "CBitmapBtn.h"
 #include "CIniFile.h"
+#include "CMessageEvent.h"
 #include "COwnerListBox.h"
 #include "CPlaceholderSubPage.h"
 #include "CProfileFile.h"
 #include "ControlNotify.h"
 #include "Messages.h"
-#include "CMessageEvent.h"
 
 #include <QFile>
 #include <QTest>
@@ -92,10 +92,10 @@ TEST_F(ProfilePageTest, RenameInPlace) {
         QString typed;
         QString expected;
     } cases[] = {
-        {before, before},                                    // same text: nothing changes
-        {"Bob's \"fast\" 配置", "Bob's \"fast\" 配置"},       // quotes stored whole
-        {QString(40, 'x'), QString(29, 'x')},                // cut to the column
-        {"", QString(29, 'x')},                              // an empty name is not taken
+        {before, before},                                        // same text: nothing changes
+        {"Bob's \"fast\" 配置", "Bob's \"fast\" 配置"},          // quotes stored whole
+        {QString(40, 'x'), QString(29, 'x')},                    // cut to the column
+        {"", QString(29, 'x')},                                  // an empty name is not taken
         {QString(20, QChar(0x914D)), QString(9, QChar(0x914D))}, // 29 bytes of UTF-8 kept
     };
     for (const auto& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(ProfilePageTest, ClosingTheListWithTheSelectorTakesTheChoice) {
     page->AddProfile();
     Click("profileSelector");
     ASSERT_TRUE(page->IsListOpen());
-    EXPECT_FALSE(Btn("addProfile")->isVisible()) << "add, menu and delete hide while the list is open";
+    EXPECT_FALSE(Btn("addProfile")->isVisible())
+        << "add, menu and delete hide while the list is open";
     page->List()->setCurrentRow(1); // the user clicks the second profile
     Click("profileSelector");
     EXPECT_FALSE(page->IsListOpen());
@@ -167,8 +168,7 @@ TEST_F(ProfilePageTest, SwitchesFromTheMouseMoveTheSelectionWithoutUpload) {
         {ProfileSwitchNext, 2},     // last stays
         {ProfileSwitchCycle, 0},    // wraps to the first
         {ProfileSwitchPrevious, 0}, // first stays
-        {ProfileSwitchNext, 1},
-        {ProfileSwitchPrevious, 0},
+        {ProfileSwitchNext, 1},     {ProfileSwitchPrevious, 0},
     };
     for (const auto& s : steps) {
         page->OnProfileSwitch(s.kind);
@@ -193,8 +193,11 @@ TEST_F(ProfilePageTest, DeleteAsksAndSelectsTheLast) {
     page->DeleteProfile();
     EXPECT_EQ(page->ProfileCount(), 2);
     EXPECT_EQ(page->CurrentPosition(), 1);
-    EXPECT_EQ(t.Scalar(QString("select count(*) from iprofs_button where pid=%1").arg(first).toUtf8()), "0");
-    EXPECT_EQ(t.Scalar(QString("select count(*) from iprofile where pid=%1").arg(first).toUtf8()), "0");
+    EXPECT_EQ(
+        t.Scalar(QString("select count(*) from iprofs_button where pid=%1").arg(first).toUtf8()),
+        "0");
+    EXPECT_EQ(t.Scalar(QString("select count(*) from iprofile where pid=%1").arg(first).toUtf8()),
+              "0");
     EXPECT_EQ(Activations().back(), 2) << "the mouse follows the new selection";
 }
 
@@ -205,7 +208,8 @@ TEST_F(ProfilePageTest, ResetGivesFactorySettingsAndUploads) {
     changed.iButton = 9;
     changed.byFun = 6;
     ASSERT_TRUE(store.UpdateButton(pid, changed));
-    ASSERT_TRUE(t.Exec(QString("update iprofs_dpi set iRat=0,iCr1=5 where pid=%1").arg(pid).toUtf8().constData()));
+    ASSERT_TRUE(t.Exec(
+        QString("update iprofs_dpi set iRat=0,iCr1=5 where pid=%1").arg(pid).toUtf8().constData()));
 
     Click("resetProfile");
     const auto factory = store.LoadFactoryButton(3);
@@ -284,7 +288,8 @@ TEST_F(ProfilePageTest, TabsShowOneSubPageAndViewSwitchesOnlyOnTheButtonsTab) {
         Click(c.click);
         EXPECT_EQ(page->SubPageIndex(), c.shown) << c.click;
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(page->SubPageAt(i)->Widget()->isVisible(), i == c.shown) << c.click << " " << i;
+            EXPECT_EQ(page->SubPageAt(i)->Widget()->isVisible(), i == c.shown)
+                << c.click << " " << i;
         }
         EXPECT_EQ(Btn("sideButtonsView")->isEnabled(), c.viewSwitches) << c.click;
     }

@@ -48,7 +48,8 @@ TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     ProgramRunner asking(Program(), Env());
     ASSERT_TRUE(asking.Start({QStringLiteral("12")}));
     EXPECT_EQ(asking.WaitForExit(), 0);
-    EXPECT_TRUE(first.WaitForLog("show request from a second instance")) << first.Log().toStdString();
+    EXPECT_TRUE(first.WaitForLog("show request from a second instance"))
+        << first.Log().toStdString();
     EXPECT_EQ(first.Log().count("show request from a second instance"), 1)
         << "the plain start must not have asked";
     EXPECT_TRUE(first.IsRunning());
@@ -79,7 +80,8 @@ TEST_F(ProgramTest, RunsWithoutTheHidLibrary) {
     const QDir bin(kBinDir);
     for (const QString& name : bin.entryList(QDir::Files)) {
         if (name != QLatin1String("libhiddriver.so")) {
-            ASSERT_TRUE(QFile::copy(bin.filePath(name), folder.filePath(name))) << name.toStdString();
+            ASSERT_TRUE(QFile::copy(bin.filePath(name), folder.filePath(name)))
+                << name.toStdString();
         }
     }
     for (const QString& sub : bin.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

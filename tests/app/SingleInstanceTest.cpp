@@ -6,8 +6,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -31,7 +31,8 @@ TEST(CommandLineTest, OnlyAFirstCharacterOneAsksToShow) {
         {{"gmouse", "", "1"}, false}, // the joined line starts with a blank
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CMouseApp::CommandLineRequestsShow(c.args), c.show) << c.args.join('|').toStdString();
+        EXPECT_EQ(CMouseApp::CommandLineRequestsShow(c.args), c.show)
+            << c.args.join('|').toStdString();
     }
 }
 

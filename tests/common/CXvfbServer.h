@@ -30,8 +30,7 @@ public:
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                  QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                 screen});
+                                 QStringLiteral("-screen"), QStringLiteral("0"), screen});
         if (process->waitForStarted(5000)) {
             QByteArray number;
             QDeadlineTimer deadline(20000);

@@ -33,7 +33,7 @@ TEST_F(IniFileTest, ReadsValuesWithDefaultsAndCaseInsensitiveNames) {
         const char* key;
         int expected;
     } cases[] = {
-        {"Setting", "UserID", 42}, {"setting", "userid", 42}, {"Other", "UserID", 7},
+        {"Setting", "UserID", 42},  {"setting", "userid", 42}, {"Other", "UserID", 7},
         {"Setting", "Missing", -1}, {"Nowhere", "UserID", -1},
     };
     for (const auto& c : cases) {
@@ -97,10 +97,10 @@ TEST_F(IniFileTest, StructRoundTripAndRejection) {
         const char* text;
         int size;
     } bad[] = {
-        {"00FF10807F0110", 6}, // wrong checksum
-        {"00FF10807F01", 6},   // too short
+        {"00FF10807F0110", 6},   // wrong checksum
+        {"00FF10807F01", 6},     // too short
         {"00FF10807F010F00", 6}, // too long
-        {"00FG10807F010F", 6}, // not hex
+        {"00FG10807F010F", 6},   // not hex
         {"", 6},
     };
     for (const auto& c : bad) {

@@ -8,7 +8,8 @@ TEST(RegistryTest, ValuesLiveUnderTheirKeyPath) {
     const QString file = dir.filePath("registry.ini");
     {
         CRegistry reg(file);
-        reg.SetPath("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Power");
+        reg.SetPath(
+            "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Power");
         ASSERT_TRUE(reg.CreateKey("AwayModeEnabled"));
         ASSERT_TRUE(reg.WriteInteger("AwayModeEnabled", 1));
         reg.SetPath("HKEY_CURRENT_USER\\Control Panel\\Mouse");

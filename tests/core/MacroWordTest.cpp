@@ -9,8 +9,8 @@ TEST(MacroWordTest, FieldsAndDelayCap) {
         int code;
         int tag;
     } cases[] = {
-        {16641, 1, 0x41, 0},                        // A pressed
-        {82178, 2, 0x41, 1},                        // A released
+        {16641, 1, 0x41, 0}, // A pressed
+        {82178, 2, 0x41, 1}, // A released
         {MacroWord::MakeEvent(MacroEventType::ButtonUp, 0x09, 1), 4, 0x09, 1},
     };
     for (const auto& c : cases) {
