@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList ReadLines(const QString& path) {
@@ -62,9 +64,25 @@ bool Same(const QString& a, const QString& b) {
 
 CIniFile::CIniFile(QString path) : m_path(std::move(path)) {}
 
+const QStringList& CIniFile::Lines() const {
+    Stamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0) {
+        stamp.inode = static_cast<quint64>(st.st_ino);
+        stamp.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        stamp.size = static_cast<qint64>(st.st_size);
+    }
+    if (!m_cacheValid || !(stamp == m_cacheStamp)) {
+        m_cache = ReadLines(m_path);
+        m_cacheStamp = stamp;
+        m_cacheValid = true;
+    }
+    return m_cache;
+}
+
 bool CIniFile::Lookup(const QString& section, const QString& key, QString* value) const {
     bool inSection = false;
-    for (const QString& line : ReadLines(m_path)) {
+    for (const QString& line : Lines()) {
         QString name;
         if (SectionHeader(line, &name)) {
             inSection = Same(name, section);
@@ -121,6 +139,7 @@ bool CIniFile::WriteString(const QString& section, const QString& key, const QSt
     clean.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
 
     QStringList lines = ReadLines(m_path);
+    m_cacheValid = false;
     qsizetype sectionStart = -1; // index of the header line
     qsizetype sectionEnd = -1;   // index after the last non-empty line of the section
     bool written = false;

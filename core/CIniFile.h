@@ -12,12 +12,16 @@
 // a non-hex digit or with a wrong checksum is refused and the buffer is left
 // untouched.
 #include <QString>
+#include <QStringList>
 
 class CIniFile {
 public:
     explicit CIniFile(QString path = {});
 
-    void SetPath(const QString& path) { m_path = path; }
+    void SetPath(const QString& path) {
+        m_path = path;
+        m_cacheValid = false;
+    }
     const QString& Path() const { return m_path; }
 
     QString ReadString(const QString& section, const QString& key,
@@ -37,6 +41,20 @@ public:
 
 private:
     bool Lookup(const QString& section, const QString& key, QString* value) const;
+    // The file's lines, read again only when the file changed since the last
+    // read (a page reads dozens of keys from one skin file).
+    const QStringList& Lines() const;
 
     QString m_path;
+    // Identity of the cached version: inode (every write replaces the file),
+    // modification time in nanoseconds and size.
+    struct Stamp {
+        quint64 inode = 0;
+        qint64 mtimeNs = 0;
+        qint64 size = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    mutable QStringList m_cache;
+    mutable Stamp m_cacheStamp;
+    mutable bool m_cacheValid = false;
 };

@@ -118,3 +118,21 @@ TEST_F(IniFileTest, WriteToUnwritablePlaceFails) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(IniFileCacheTest, ReadsSeeWritesOfOtherObjectsAtOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.ini");
+    CIniFile reader(path);
+    CIniFile writer(path);
+    // Values of equal length, written back to back: the size stays the same.
+    for (int v = 0; v < 10; ++v) {
+        ASSERT_TRUE(writer.WriteInt("Setting", "bNetWare", v));
+        EXPECT_EQ(reader.ReadInt("Setting", "bNetWare", -1), v);
+    }
+    QFile::remove(path);
+    EXPECT_EQ(reader.ReadInt("Setting", "bNetWare", -1), -1) << "a removed file reads as absent";
+}
+
+} // namespace
