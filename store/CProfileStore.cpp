@@ -4,9 +4,13 @@
 #include "CQuery.h"
 #include "CSql.h"
 #include "CTransaction.h"
+#include "RowReaders.h"
 #include "SqlCatalogue.h"
 
 namespace {
+
+namespace ButtonLayout = RowReaders::ButtonLayout;
+namespace PerformanceLayout = RowReaders::PerformanceLayout;
 
 QByteArray UpdateButtonSql(const char* format, int pid, const ButtonAssignment& r) {
     return CSql::Format(format, CSql::Text(r.keyName, Sql::kKeyNameBuffer).constData(), r.iButton,
@@ -125,90 +129,29 @@ bool CProfileStore::ResetToFactory(int pid) {
 
 // ---- Buttons -------------------------------------------------------------------
 
-std::vector<ButtonAssignment> CProfileStore::LoadButtonRows(const QByteArray& sql, int pid) {
-    std::vector<ButtonAssignment> out;
-    CQuery q(m_db, sql);
-    q.BindInt();                     // IDs
-    q.BindInt();                     // keyID
-    q.BindText(Sql::kKeyNameBuffer); // keyName
-    for (int i = 0; i < 5; ++i) {    // iButton, iClick, byFun, byVKey, byID
-        q.BindInt();
-    }
-    q.BindText(Sql::kByStringBuffer); // byString
-    for (int i = 0; i < 4; ++i) {     // iMode, iCount, bDelay, iDelay
-        q.BindInt();
-    }
-    while (q.Fetch()) {
-        ButtonAssignment r;
-        r.IDs = q.Int(0);
-        r.pID = pid;
-        r.keyID = q.Int(1);
-        r.keyName = q.Text(2);
-        r.iButton = q.Int(3);
-        r.iClick = q.Int(4);
-        r.byFun = q.Int(5);
-        r.byVKey = q.Int(6);
-        r.byID = q.Int(7);
-        r.byString = q.Text(8);
-        r.iMode = q.Int(9);
-        r.iCount = q.Int(10);
-        r.bDelay = q.Int(11);
-        r.iDelay = q.Int(12);
-        out.push_back(r);
-    }
-    return out;
-}
-
-std::vector<ButtonAssignment> CProfileStore::LoadRestoreRows(const QByteArray& sql) {
-    std::vector<ButtonAssignment> out;
-    CQuery q(m_db, sql);
-    q.BindInt();                     // keyID
-    q.BindText(Sql::kKeyNameBuffer); // keyName
-    for (int i = 0; i < 5; ++i) {    // iButton, iClick, byFun, byVKey, byID
-        q.BindInt();
-    }
-    q.BindText(Sql::kByStringBuffer); // byString
-    for (int i = 0; i < 4; ++i) {     // iMode, iCount, bDelay, iDelay
-        q.BindInt();
-    }
-    while (q.Fetch()) {
-        ButtonAssignment r;
-        r.keyID = q.Int(0);
-        r.keyName = q.Text(1);
-        r.iButton = q.Int(2);
-        r.iClick = q.Int(3);
-        r.byFun = q.Int(4);
-        r.byVKey = q.Int(5);
-        r.byID = q.Int(6);
-        r.byString = q.Text(7);
-        r.iMode = q.Int(8);
-        r.iCount = q.Int(9);
-        r.bDelay = q.Int(10);
-        r.iDelay = q.Int(11);
-        out.push_back(r);
-    }
-    return out;
-}
-
 std::vector<ButtonAssignment> CProfileStore::LoadMainButtons(int pid) {
     if (pid == 0) {
-        return LoadButtonRows(CSql::Format(Sql::kSelectMainButtonsDefault), 0);
+        return RowReaders::ReadButtons(m_db, CSql::Format(Sql::kSelectMainButtonsDefault),
+                                       ButtonLayout::kPage, 0);
     }
-    return LoadButtonRows(CSql::Format(Sql::kSelectMainButtons, pid), pid);
+    return RowReaders::ReadButtons(m_db, CSql::Format(Sql::kSelectMainButtons, pid),
+                                   ButtonLayout::kPage, pid);
 }
 
 std::vector<ButtonAssignment> CProfileStore::LoadSideButtons(int pid) {
-    return LoadButtonRows(CSql::Format(Sql::kSelectSideButtons, pid), pid);
+    return RowReaders::ReadButtons(m_db, CSql::Format(Sql::kSelectSideButtons, pid),
+                                   ButtonLayout::kPage, pid);
 }
 
 std::vector<ButtonAssignment> CProfileStore::LoadFactoryRows(bool sidePage) {
-    return LoadRestoreRows(
-        CSql::Format(sidePage ? Sql::kSelectSideRestore : Sql::kSelectMainRestore));
+    return RowReaders::ReadButtons(
+        m_db, CSql::Format(sidePage ? Sql::kSelectSideRestore : Sql::kSelectMainRestore),
+        ButtonLayout::kRestore, 0);
 }
 
 std::optional<ButtonAssignment> CProfileStore::LoadFactoryButton(int keyID) {
-    std::vector<ButtonAssignment> rows =
-        LoadButtonRows(CSql::Format(Sql::kSelectDefaultButtonByKey, keyID), 0);
+    std::vector<ButtonAssignment> rows = RowReaders::ReadButtons(
+        m_db, CSql::Format(Sql::kSelectDefaultButtonByKey, keyID), ButtonLayout::kPage, 0);
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -242,25 +185,8 @@ int CProfileStore::PrimaryClickKey(int pid) {
 // ---- Performance and lighting -------------------------------------------------
 
 std::optional<PerformanceRow> CProfileStore::LoadPerformance(int pid) {
-    CQuery q(m_db, CSql::Format(Sql::kSelectPerformance, pid));
-    for (int i = 0; i < 10; ++i) {
-        q.BindInt();
-    }
-    std::optional<PerformanceRow> out;
-    while (q.Fetch()) {
-        PerformanceRow r;
-        r.IDs = q.Int(0);
-        r.pID = pid;
-        r.iDPI = q.Int(1);
-        for (int i = 0; i < 5; ++i) {
-            r.iDPIx[static_cast<size_t>(i)] = q.Int(2 + i);
-        }
-        r.i5Cnt = q.Int(7);
-        r.iRat = q.Int(8);
-        r.iAcc = q.Int(9);
-        out = r;
-    }
-    return out;
+    return RowReaders::ReadPerformance(m_db, CSql::Format(Sql::kSelectPerformance, pid),
+                                       PerformanceLayout::kPerformance, pid);
 }
 
 bool CProfileStore::UpdatePerformance(const PerformanceRow& r) {
@@ -270,42 +196,13 @@ bool CProfileStore::UpdatePerformance(const PerformanceRow& r) {
 }
 
 std::optional<PerformanceRow> CProfileStore::LoadFactoryPerformance() {
-    CQuery q(m_db, CSql::Format(Sql::kSelectPerformanceDefault));
-    for (int i = 0; i < 9; ++i) {
-        q.BindInt();
-    }
-    std::optional<PerformanceRow> out;
-    while (q.Fetch()) {
-        PerformanceRow r;
-        r.iDPI = q.Int(0);
-        for (int i = 0; i < 5; ++i) {
-            r.iDPIx[static_cast<size_t>(i)] = q.Int(1 + i);
-        }
-        r.i5Cnt = q.Int(6);
-        r.iRat = q.Int(7);
-        r.iAcc = q.Int(8);
-        out = r;
-    }
-    return out;
+    return RowReaders::ReadPerformance(m_db, CSql::Format(Sql::kSelectPerformanceDefault),
+                                       PerformanceLayout::kFactoryPerformance, 0);
 }
 
 std::optional<PerformanceRow> CProfileStore::LoadLighting(int pid) {
-    CQuery q(m_db, CSql::Format(Sql::kSelectLighting, pid));
-    for (int i = 0; i < 9; ++i) {
-        q.BindInt();
-    }
-    std::optional<PerformanceRow> out;
-    while (q.Fetch()) {
-        PerformanceRow r;
-        r.IDs = q.Int(0);
-        r.pID = pid;
-        r.iBrDrSp = q.Int(1);
-        for (int i = 0; i < 7; ++i) {
-            r.iCr[static_cast<size_t>(i)] = q.Int(2 + i);
-        }
-        out = r;
-    }
-    return out;
+    return RowReaders::ReadPerformance(m_db, CSql::Format(Sql::kSelectLighting, pid),
+                                       PerformanceLayout::kLighting, pid);
 }
 
 bool CProfileStore::UpdateLighting(const PerformanceRow& r) {
@@ -314,20 +211,8 @@ bool CProfileStore::UpdateLighting(const PerformanceRow& r) {
 }
 
 std::optional<PerformanceRow> CProfileStore::LoadFactoryLighting() {
-    CQuery q(m_db, CSql::Format(Sql::kSelectLightingDefault));
-    for (int i = 0; i < 8; ++i) {
-        q.BindInt();
-    }
-    std::optional<PerformanceRow> out;
-    while (q.Fetch()) {
-        PerformanceRow r;
-        r.iBrDrSp = q.Int(0);
-        for (int i = 0; i < 7; ++i) {
-            r.iCr[static_cast<size_t>(i)] = q.Int(1 + i);
-        }
-        out = r;
-    }
-    return out;
+    return RowReaders::ReadPerformance(m_db, CSql::Format(Sql::kSelectLightingDefault),
+                                       PerformanceLayout::kFactoryLighting, 0);
 }
 
 std::optional<int> CProfileStore::CurrentDpiLevel(int pid) {

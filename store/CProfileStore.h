@@ -95,8 +95,6 @@ public:
 
 private:
     int NewestPid();
-    std::vector<ButtonAssignment> LoadButtonRows(const QByteArray& sql, int pid);
-    std::vector<ButtonAssignment> LoadRestoreRows(const QByteArray& sql);
 
     CDatabase& m_db;
 };

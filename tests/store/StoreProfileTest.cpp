@@ -228,11 +228,15 @@ TEST_F(StoreProfileTest, PerformanceLightingAndDpiLevelWriteTheirColumnsOnly) {
 
 TEST_F(StoreProfileTest, UploadAndPagesReadTheSameRowWhenAProfileHasTwo) {
     // A second performance row (a copy of the first with other values).
-    ASSERT_TRUE(m_t.Exec(CSql::Format(
-        "insert into iprofs_dpi(pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,iRat,iAcc,iBrDrSp,iCr1,"
-        "iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,datatime) select pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,"
-        "3,7,iBrDrSp,11,iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,now() from iprofs_dpi where pid=%d",
-        m_first).constData()));
+    ASSERT_TRUE(m_t.Exec(
+        CSql::Format(
+            "insert into "
+            "iprofs_dpi(pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,iRat,iAcc,iBrDrSp,iCr1,"
+            "iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,datatime) select "
+            "pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,"
+            "3,7,iBrDrSp,11,iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,now() from iprofs_dpi where pid=%d",
+            m_first)
+            .constData()));
     const auto page = m_store.LoadPerformance(m_first);
     const auto lighting = m_store.LoadLighting(m_first);
     const auto upload = m_source.LoadPerformance(m_first);
@@ -241,6 +245,83 @@ TEST_F(StoreProfileTest, UploadAndPagesReadTheSameRowWhenAProfileHasTwo) {
     EXPECT_EQ(upload->IDs, lighting->IDs);
     EXPECT_EQ(upload->iRat, 3);
     EXPECT_EQ(upload->iCr[0], 11);
+}
+
+// Every reader maps every column to its own field: distinct values in all
+// columns, read back through each statement's reader.
+TEST_F(StoreProfileTest, EveryReaderMapsEveryColumn) {
+    auto expectFunctionFields = [](const ButtonAssignment& r, const char* via) {
+        EXPECT_EQ(r.keyID, 8) << via;
+        EXPECT_EQ(r.keyName, "kn") << via;
+        EXPECT_EQ(r.byString, "bs") << via;
+        const int fields[] = {r.iButton, r.iClick, r.byFun,  r.byVKey, r.byID,
+                              r.iMode,   r.iCount, r.bDelay, r.iDelay};
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(fields[i], i + 1) << via << " field " << i;
+        }
+    };
+    ButtonAssignment b;
+    b.keyID = 8;
+    b.keyName = "kn";
+    b.byString = "bs";
+    b.iButton = 1;
+    b.iClick = 2;
+    b.byFun = 3;
+    b.byVKey = 4;
+    b.byID = 5;
+    b.iMode = 6;
+    b.iCount = 7;
+    b.bDelay = 8;
+    b.iDelay = 9;
+    ASSERT_TRUE(m_store.UpdateButton(m_first, b));
+    ASSERT_TRUE(m_t.Exec("update iprofs_button_default set keyName='kn',iButton=1,iClick=2,byFun=3,"
+                         "byVKey=4,byID=5,byString='bs',iMode=6,iCount=7,bDelay=8,iDelay=9 "
+                         "where keyID=8"));
+    const auto side = m_store.LoadSideButtons(m_first);
+    ASSERT_FALSE(side.empty());
+    expectFunctionFields(side.front(), "side page");
+    const auto upload = m_source.LoadButtons(m_first);
+    ASSERT_EQ(upload.size(), 9u);
+    expectFunctionFields(upload[7], "upload");
+    EXPECT_EQ(upload[7].pID, m_first);
+    const auto restore = m_store.LoadFactoryRows(true);
+    ASSERT_FALSE(restore.empty());
+    expectFunctionFields(restore.front(), "restore");
+    const auto factory = m_store.LoadFactoryButton(8);
+    ASSERT_TRUE(factory);
+    expectFunctionFields(*factory, "factory row");
+
+    // Performance and lighting: values 101..117 in column order.
+    PerformanceRow perf = *m_store.LoadPerformance(m_first);
+    perf.iDPI = 101;
+    perf.iDPIx = {102, 103, 104, 105, 106};
+    perf.i5Cnt = 107;
+    perf.iRat = 108;
+    perf.iAcc = 109;
+    perf.iBrDrSp = 110;
+    perf.iCr = {111, 112, 113, 114, 115, 116, 117};
+    ASSERT_TRUE(m_store.UpdatePerformance(perf));
+    ASSERT_TRUE(m_store.UpdateLighting(perf));
+    ASSERT_TRUE(m_t.Exec("update iprofs_dpi_default set iDPI=101,iDPI1=102,iDPI2=103,iDPI3=104,"
+                         "iDPI4=105,iDPI5=106,i5Cnt=107,iRat=108,iAcc=109,iBrDrSp=110,iCr1=111,"
+                         "iCr2=112,iCr3=113,iCr4=114,iCr5=115,iCr6=116,iCr7=117 where IDs=1"));
+    EXPECT_EQ(m_source.LoadPerformance(m_first), perf) << "upload";
+    const auto page = m_store.LoadPerformance(m_first);
+    const auto lighting = m_store.LoadLighting(m_first);
+    const auto factoryPerf = m_store.LoadFactoryPerformance();
+    const auto factoryLight = m_store.LoadFactoryLighting();
+    ASSERT_TRUE(page && lighting && factoryPerf && factoryLight);
+    for (const PerformanceRow* r : {&*page, &*factoryPerf}) {
+        EXPECT_EQ(r->iDPI, 101);
+        EXPECT_EQ(r->iDPIx, perf.iDPIx);
+        EXPECT_EQ(r->i5Cnt, 107);
+        EXPECT_EQ(r->iRat, 108);
+        EXPECT_EQ(r->iAcc, 109);
+    }
+    for (const PerformanceRow* r : {&*lighting, &*factoryLight}) {
+        EXPECT_EQ(r->iBrDrSp, 110);
+        EXPECT_EQ(r->iCr, perf.iCr);
+    }
 }
 
 TEST_F(StoreProfileTest, ResetToFactoryRestoresButtonsPerformanceAndLighting) {
