@@ -250,7 +250,11 @@ struct ScanCase {
 
 const std::vector<ScanCase> kScanCases = {
     {"CallsOnAnyObject", "a = lang.String(1004);\nb = m_lang->String( 56 );", {1004, 56}},
-    {"OtherFunctionsAreNotCalls", "QString(5); ReadString(7); QLatin1String(\"9\");", {}},
+    {"PageTextCalls", "box.Show(Text(109));\nShow(Text(112).arg(n));", {109, 112}},
+    {"OtherFunctionsAreNotCalls",
+     "QString(5); ReadString(7); QLatin1String(\"9\"); SetText(3); CSql::Text(name, 30);"
+     " q.Text(0); query->Text(1);",
+     {}},
     {"ComputedNumbersAreNotLiteralCalls", "lang.String(70 + kind);", {}},
     {"TableAfterTheMarker",
      "// language string ids\nconstexpr std::array<int, 3> kIds = {1005, 1006,\n 1007};\nint x = "

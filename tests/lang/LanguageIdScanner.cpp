@@ -26,7 +26,10 @@ QString CodeOf(const QString& line) {
 
 QList<LanguageIdScanner::Use> LanguageIdScanner::ScanText(const QString& text,
                                                           const QString& fileName) {
-    static const QRegularExpression call(QStringLiteral(R"(\bString\(\s*(\d+)\s*\))"));
+    // lang.String(n) on any object; a page's own Text(n), unqualified (a
+    // query's q.Text(column) is not a text id).
+    static const QRegularExpression call(
+        QStringLiteral(R"((?:\bString|(?<![\w.>])Text)\(\s*(\d+)\s*\))"));
     static const QRegularExpression reference(QStringLiteral(R"((?:^|[",=\s])@(\d+)\b)"));
     static const QRegularExpression number(QStringLiteral(R"(\b(0[xX][0-9a-fA-F]+|\d+)[uUlL]*\b)"));
 
