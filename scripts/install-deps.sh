@@ -12,7 +12,7 @@ PACKAGES=(
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   libx11-dev libxi-dev
   fonts-liberation fonts-wqy-microhei
-  xvfb xauth x11-utils x11-apps xdotool imagemagick
+  xvfb xauth x11-utils x11-apps xdotool imagemagick trayer
   clang-format
 )
 

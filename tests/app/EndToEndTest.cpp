@@ -81,8 +81,67 @@ protected:
             if (line.startsWith("Y="))
                 top = line.mid(2).toInt();
         }
-        Xdo({"mousemove", "--sync", QString::number(left + wx), QString::number(top + wy)});
-        Xdo({"click", "1"});
+        // One call, in order; "--sync" would wait forever when the pointer
+        // is already there.
+        Xdo({"mousemove", QString::number(left + wx), QString::number(top + wy), "click", "1"});
+    }
+
+    // Window ids of the program (class "gmouse") with their geometry.
+    struct Geometry {
+        QString id;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<Geometry> ProgramWindows() const {
+        std::vector<Geometry> out;
+        for (const QString& id :
+             Xdo({"search", "--onlyvisible", "--class", "gmouse"}).split('\n')) {
+            if (id.isEmpty()) {
+                continue;
+            }
+            Geometry g;
+            g.id = id;
+            for (const QString& line : Xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
+                if (line.startsWith("X="))
+                    g.x = line.mid(2).toInt();
+                if (line.startsWith("Y="))
+                    g.y = line.mid(2).toInt();
+                if (line.startsWith("WIDTH="))
+                    g.width = line.mid(6).toInt();
+                if (line.startsWith("HEIGHT="))
+                    g.height = line.mid(7).toInt();
+            }
+            out.push_back(g);
+        }
+        return out;
+    }
+    // The icon the program put into the notification area (a small window).
+    bool FindTrayIcon(Geometry* icon) const {
+        for (const Geometry& g : ProgramWindows()) {
+            if (g.width > 0 && g.width <= 64 && g.height <= 64 && g.y > 600) {
+                *icon = g;
+                return true;
+            }
+        }
+        return false;
+    }
+    void ClickScreen(int x, int y, int button) {
+        Xdo({"mousemove", QString::number(x), QString::number(y), "click",
+             QString::number(button)});
+    }
+
+    // Clicks until the condition holds (a click that reaches the icon while
+    // the notification area is still settling is simply repeated).
+    bool ClickUntil(int x, int y, int button, const std::function<bool()>& condition) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            ClickScreen(x, y, button);
+            if (WaitFor(condition, 3000)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     int UploadStarts() {
@@ -155,6 +214,73 @@ TEST_F(EndToEndTest, TheProgramFollowsTheMouse) {
     EXPECT_EQ(app.WaitForExit(), 0) << app.Log().toStdString();
     QLockFile lock(user.filePath("Vorak Game Mouse Driver Normal_configure.lock"));
     EXPECT_TRUE(lock.tryLock(0));
+}
+
+TEST_F(EndToEndTest, TheNotificationAreaIconShowsHidesAndExits) {
+    if (QStandardPaths::findExecutable("trayer").isEmpty()) {
+        GTEST_SKIP() << "trayer missing (scripts/install-deps.sh installs it)";
+    }
+    // A notification area at the bottom of the screen. It is the test's
+    // environment, not the program: when none can be started the test skips.
+    QProcess tray;
+    QProcessEnvironment trayEnv = QProcessEnvironment::systemEnvironment();
+    trayEnv.insert("DISPLAY", x.Display());
+    tray.setProcessEnvironment(trayEnv);
+    tray.setProcessChannelMode(QProcess::MergedChannels);
+    bool trayUp = false;
+    for (int attempt = 0; attempt < 3 && !trayUp; ++attempt) {
+        tray.start("trayer", {"--edge", "bottom", "--widthtype", "pixel", "--width", "200",
+                              "--height", "32"});
+        trayUp = tray.waitForStarted(5000) &&
+                 WaitFor(
+                     [&] {
+                         return !Xdo({"search", "--name", "^panel$"}).isEmpty();
+                     },
+                     5000);
+        if (!trayUp) {
+            tray.kill();
+            tray.waitForFinished(5000);
+        }
+    }
+    if (!trayUp) {
+        GTEST_SKIP() << "no notification area could be started: " << tray.readAll().toStdString();
+    }
+
+    ProgramRunner app(kBinDir + "gmouse", Env());
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
+    Geometry icon;
+    ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); })) << app.Log().toStdString();
+    EXPECT_FALSE(app.Log().contains("no notification area"));
+    const int cx = icon.x + icon.width / 2;
+    const int cy = icon.y + icon.height / 2;
+
+    // Connected: hidden by its button, a click on the icon brings it back.
+    ClickAt(832, 30);
+    ASSERT_TRUE(WaitVisible(false));
+    EXPECT_TRUE(ClickUntil(cx, cy, 1, [&] { return !VisibleWindow().isEmpty(); }))
+        << app.Log().toStdString();
+
+    // Removed: a click on the icon hides rather than shows.
+    ASSERT_TRUE(sim.Command({"unplug"}));
+    ASSERT_TRUE(WaitVisible(false));
+    ClickScreen(cx, cy, 1);
+    QThread::msleep(300);
+    EXPECT_TRUE(VisibleWindow().isEmpty());
+
+    // The icon's menu has one item, which ends the program.
+    ASSERT_TRUE(ClickUntil(cx, cy, 3, [&] {
+        for (const Geometry& g : ProgramWindows()) {
+            if (g.y < 760 && g.height < 100 && g.width < 300) {
+                return true; // the popup menu above the icon
+            }
+        }
+        return false;
+    }));
+    Xdo({"key", "Down", "Return"});
+    EXPECT_EQ(app.WaitForExit(), 0) << app.Log().toStdString();
+    tray.kill();
+    tray.waitForFinished(5000);
 }
 
 } // namespace
