@@ -19,25 +19,13 @@ void CPlaceholderSubPage::RestoreFactory() {
     switch (m_index) {
     case 0:
     case 1:
-        for (ButtonAssignment row : m_store.LoadFactoryRows(m_index == 1)) {
-            m_store.UpdateButton(m_pid, row);
-        }
+        m_store.ResetButtons(m_pid, m_index == 1);
         break;
     case 2:
-        if (auto current = m_store.LoadPerformance(m_pid)) {
-            if (auto factory = m_store.LoadFactoryPerformance()) {
-                factory->IDs = current->IDs;
-                m_store.UpdatePerformance(*factory);
-            }
-        }
+        m_store.ResetPerformance(m_pid);
         break;
     case 3:
-        if (auto current = m_store.LoadLighting(m_pid)) {
-            if (auto factory = m_store.LoadFactoryLighting()) {
-                factory->IDs = current->IDs;
-                m_store.UpdateLighting(*factory);
-            }
-        }
+        m_store.ResetLighting(m_pid);
         break;
     default:
         break;

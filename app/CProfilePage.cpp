@@ -41,6 +41,11 @@ enum Key {
 };
 constexpr int kNameChars = 29; // the name column keeps 29 characters
 const QString kFilter = QStringLiteral("Gaming Mouse Profile (*.gmps)");
+// The program folder is read-only once installed; the file choosers start in
+// the home folder.
+QString ProposedFile() {
+    return QDir::homePath() + QStringLiteral("/config.gmps");
+}
 } // namespace
 
 CProfilePage::CProfilePage(const CLanguage* language, Services services, QWidget* parent)
@@ -448,9 +453,7 @@ void CProfilePage::ExportProfile() {
     if (m_pid == 0) {
         return;
     }
-    // The program folder is read-only once installed; propose the home folder.
-    const QString proposed = QDir::homePath() + QStringLiteral("/config.gmps");
-    const QString path = m_s.fileDialogs.SaveFileName(this, proposed, kFilter);
+    const QString path = m_s.fileDialogs.SaveFileName(this, ProposedFile(), kFilter);
     if (path.isEmpty()) {
         return;
     }
@@ -466,8 +469,7 @@ void CProfilePage::ImportProfile() {
     if (m_pid == 0) {
         return;
     }
-    const QString proposed = QDir::homePath() + QStringLiteral("/config.gmps");
-    const QString path = m_s.fileDialogs.OpenFileName(this, proposed, kFilter);
+    const QString path = m_s.fileDialogs.OpenFileName(this, ProposedFile(), kFilter);
     if (path.isEmpty()) {
         return;
     }

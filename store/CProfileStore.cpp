@@ -105,26 +105,44 @@ bool CProfileStore::RenameProfile(int pid, const QString& name, const QString& m
 
 bool CProfileStore::ResetToFactory(int pid) {
     CTransaction t(m_db);
-    for (bool side : {false, true}) {
-        const std::vector<ButtonAssignment> rows = LoadFactoryRows(side);
-        if (rows.empty()) {
-            return false;
-        }
-        for (const ButtonAssignment& row : rows) {
-            if (!UpdateButton(pid, row)) {
-                return false;
-            }
-        }
-    }
-    const std::optional<PerformanceRow> current = LoadPerformance(pid);
-    std::optional<PerformanceRow> performance = LoadFactoryPerformance();
-    std::optional<PerformanceRow> lighting = LoadFactoryLighting();
-    if (!current || !performance || !lighting) {
+    return ResetButtons(pid, false) && ResetButtons(pid, true) && ResetPerformance(pid) &&
+           ResetLighting(pid) && t.Commit();
+}
+
+bool CProfileStore::ResetButtons(int pid, bool sidePage) {
+    const std::vector<ButtonAssignment> rows = LoadFactoryRows(sidePage);
+    if (rows.empty()) {
         return false;
     }
-    performance->IDs = lighting->IDs = current->IDs;
-    performance->pID = lighting->pID = pid;
-    return UpdatePerformance(*performance) && UpdateLighting(*lighting) && t.Commit();
+    CTransaction t(m_db);
+    for (const ButtonAssignment& row : rows) {
+        if (!UpdateButton(pid, row)) {
+            return false;
+        }
+    }
+    return t.Commit();
+}
+
+bool CProfileStore::ResetPerformance(int pid) {
+    const std::optional<PerformanceRow> current = LoadPerformance(pid);
+    std::optional<PerformanceRow> factory = LoadFactoryPerformance();
+    if (!current || !factory) {
+        return false;
+    }
+    factory->IDs = current->IDs;
+    factory->pID = pid;
+    return UpdatePerformance(*factory);
+}
+
+bool CProfileStore::ResetLighting(int pid) {
+    const std::optional<PerformanceRow> current = LoadLighting(pid);
+    std::optional<PerformanceRow> factory = LoadFactoryLighting();
+    if (!current || !factory) {
+        return false;
+    }
+    factory->IDs = current->IDs;
+    factory->pID = pid;
+    return UpdateLighting(*factory);
 }
 
 // ---- Buttons -------------------------------------------------------------------

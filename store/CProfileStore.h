@@ -53,6 +53,12 @@ public:
     bool RenameProfile(int pid, const QString& name, const QString& match = {});
     // Gives the profile its factory buttons, performance and lighting.
     bool ResetToFactory(int pid);
+    // The parts of the factory reset, one per settings page: the main (keys
+    // 1-7) or side (8, 9) button rows, the performance columns, the lighting
+    // columns.
+    bool ResetButtons(int pid, bool sidePage);
+    bool ResetPerformance(int pid);
+    bool ResetLighting(int pid);
 
     // ---- Buttons -------------------------------------------------------------
     // Keys 1-7 of the profile in row order; pid 0 gives the factory rows.
