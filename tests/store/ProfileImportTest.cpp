@@ -395,6 +395,17 @@ TEST_F(ProfileImportTest, FilesWithoutASoundPartChangeNothing) {
     }
 }
 
+TEST_F(ProfileImportTest, TheFactoryProfileIsSound) {
+    // What a new database holds is within what the windows store, so an
+    // export of it comes back whole.
+    const QString path = files.filePath(QStringLiteral("factory.gmps"));
+    ASSERT_TRUE(CProfileFile::Export(path, QStringLiteral("Factory"), pid, source.LoadButtons(pid),
+                                     source.LoadPerformance(pid)));
+    const auto parsed = CProfileFile::Read(path);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->damagedParts, 0) << parsed->faults.join(QStringLiteral("; ")).toStdString();
+}
+
 TEST_F(ProfileImportTest, ParsingNeedsNoFileAndMatchesReading) {
     const QString path = files.filePath(QStringLiteral("p.gmps"));
     FileParts file = SoundFile();
