@@ -6,6 +6,7 @@
 #include "COwnerListBox.h"
 #include "CPlaceholderSubPage.h"
 #include "CProfileFile.h"
+#include "CProfileImport.h"
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
 #include "CSql.h"
@@ -473,25 +474,15 @@ void CProfilePage::ImportProfile() {
     if (path.isEmpty()) {
         return;
     }
-    QString error;
-    const auto imported = CProfileFile::Read(path, &error);
-    if (!imported) {
-        qCWarning(lcApp) << "import refused:" << error;
-        m_s.messageBox.Show(Text(111));
-        return;
-    }
-    const QString name = CSql::Fit(imported->name.value_or(m_name), Sql::kProfileNameBuffer);
-    if (!m_s.store.ApplyImportedProfile(m_pid, name.isEmpty() ? m_name : name, imported->buttons,
-                                        imported->performance)) {
-        m_s.messageBox.Show(Text(114));
+    // Checks the whole file and asks before writing when parts are damaged;
+    // only what was written goes to the mouse.
+    CProfileImport import(m_s.store, m_s.messageBox, Language());
+    if (import.Run(path, m_pid, m_name) != CProfileImport::Outcome::Imported) {
         return;
     }
     UploadSelected();
     LoadList();
     ApplyProfileToSubPages();
-    if (imported->skippedParts > 0) {
-        m_s.messageBox.Show(Text(112).arg(imported->skippedParts));
-    }
 }
 
 void CProfilePage::OnProfileSwitch(ProfileSwitchKind kind) {

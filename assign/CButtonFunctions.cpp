@@ -2,40 +2,39 @@
 
 #include "CLanguage.h"
 #include "CSql.h"
+#include "FunctionCodes.h"
 #include "SqlCatalogue.h"
 
 #include <algorithm>
 
 namespace {
 
+// The texts of the items of each list kind; the items' device codes are in
+// FunctionCodes.h, in the same order.
+
 // language string ids
 constexpr std::array kMouseItems{1005, 1006, 1007, 1012, 1011, 1008, 1013, 1014, 1015, 1016, 1027};
-constexpr std::array kMouseCodes{1, 2, 3, 8, 7, 4, 9, 10, 11, 12, 21};
 
 // language string ids
 constexpr std::array kDpiItems{1101, 1019, 1020};
-constexpr std::array kDpiCodes{13, 14, 15};
 
 // language string ids
 constexpr std::array kProfileItems{1024, 1025, 1026};
-constexpr std::array kProfileCodes{18, 19, 20};
 
 // language string ids
 constexpr std::array kMediaItems{1038, 1039, 1037, 1036, 1035, 1033, 1034};
-constexpr std::array kMediaCodes{31, 32, 30, 29, 28, 26, 27};
 
 // language string ids
 constexpr std::array kShortcutItems{1093, 1103, 1099, 1102, 1100, 1071, 1074, 1075, 1076};
-constexpr std::array kShortcutCodes{115, 124, 51, 125, 48, 49, 53, 54, 55};
 
 // language string ids
 constexpr std::array kCategoryCaptions{56, 57, 58, 59, 60, 61, 62, 63, 64, 65};
 
-static_assert(kMouseItems.size() == kMouseCodes.size());
-static_assert(kDpiItems.size() == kDpiCodes.size());
-static_assert(kProfileItems.size() == kProfileCodes.size());
-static_assert(kMediaItems.size() == kMediaCodes.size());
-static_assert(kShortcutItems.size() == kShortcutCodes.size());
+static_assert(kMouseItems.size() == FunctionCodes::kMouse.size());
+static_assert(kDpiItems.size() == FunctionCodes::kDpi.size());
+static_assert(kProfileItems.size() == FunctionCodes::kProfile.size());
+static_assert(kMediaItems.size() == FunctionCodes::kMedia.size());
+static_assert(kShortcutItems.size() == FunctionCodes::kShortcut.size());
 
 constexpr std::array<CButtonFunctions::FactoryFunction, CButtonFunctions::kKeyCount> kFactory{{
     {1, FunctionKind::Mouse, 0, 1},   // left button
@@ -69,20 +68,7 @@ std::span<const int> CButtonFunctions::ItemStringIds(FunctionKind kind) {
 }
 
 std::span<const int> CButtonFunctions::ItemCodes(FunctionKind kind) {
-    switch (kind) {
-    case FunctionKind::Mouse:
-        return kMouseCodes;
-    case FunctionKind::Dpi:
-        return kDpiCodes;
-    case FunctionKind::Profile:
-        return kProfileCodes;
-    case FunctionKind::Media:
-        return kMediaCodes;
-    case FunctionKind::Shortcut:
-        return kShortcutCodes;
-    default:
-        return {};
-    }
+    return FunctionCodes::ItemCodes(kind);
 }
 
 bool CButtonFunctions::HasItem(FunctionKind kind, int iClick) {

@@ -5,6 +5,7 @@
 // rule, the factory function of each key, and the fitting of the record's
 // texts to their columns.
 #include "ButtonAssignment.h"
+#include "FunctionCodes.h"
 
 #include <QString>
 
@@ -18,10 +19,10 @@ class CButtonFunctions {
 public:
     static constexpr int kKeyCount = 9;
     // Device function codes of the kinds without items.
-    static constexpr int kKeyCode = 5;
-    static constexpr int kMacroCode = 16;
-    static constexpr int kLaunchCode = 17;
-    static constexpr int kDisabledCode = 6;
+    static constexpr int kKeyCode = FunctionCodes::kKey;
+    static constexpr int kMacroCode = FunctionCodes::kMacro;
+    static constexpr int kLaunchCode = FunctionCodes::kLaunch;
+    static constexpr int kDisabledCode = FunctionCodes::kDisabled;
     // Language string of the "Disabled" category caption.
     static constexpr int kDisabledCaptionId = 65;
 

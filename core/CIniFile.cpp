@@ -12,12 +12,8 @@
 
 namespace {
 
-QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QString text = QString::fromUtf8(file.readAll());
+QStringList SplitLines(const QByteArray& utf8) {
+    const QString text = QString::fromUtf8(utf8);
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) {
@@ -28,6 +24,14 @@ QStringList ReadLines(const QString& path) {
         lines.removeLast();
     }
     return lines;
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return SplitLines(file.readAll());
 }
 
 // Returns the section name when the line is a "[Section]" header.
@@ -64,7 +68,17 @@ bool Same(const QString& a, const QString& b) {
 
 CIniFile::CIniFile(QString path) : m_path(std::move(path)) {}
 
+CIniFile CIniFile::FromText(const QByteArray& utf8) {
+    CIniFile ini;
+    ini.m_cache = SplitLines(utf8);
+    ini.m_inMemory = true;
+    return ini;
+}
+
 const QStringList& CIniFile::Lines() const {
+    if (m_inMemory) {
+        return m_cache;
+    }
     Stamp stamp;
     struct stat st {};
     if (::stat(QFile::encodeName(m_path).constData(), &st) == 0) {
@@ -132,7 +146,7 @@ int CIniFile::ReadInt(const QString& section, const QString& key, int defaultVal
 }
 
 bool CIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    if (m_path.isEmpty() || key.isEmpty() || section.isEmpty()) {
+    if (m_inMemory || m_path.isEmpty() || key.isEmpty() || section.isEmpty()) {
         return false;
     }
     QString clean = value;

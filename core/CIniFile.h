@@ -11,16 +11,21 @@
 // checksum: the sum of all bytes modulo 256. A value of the wrong length, with
 // a non-hex digit or with a wrong checksum is refused and the buffer is left
 // untouched.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 class CIniFile {
 public:
     explicit CIniFile(QString path = {});
+    // The same reading from text held in memory; no file is involved and
+    // every write fails.
+    static CIniFile FromText(const QByteArray& utf8);
 
     void SetPath(const QString& path) {
         m_path = path;
         m_cacheValid = false;
+        m_inMemory = false;
     }
     const QString& Path() const { return m_path; }
 
@@ -57,4 +62,5 @@ private:
     mutable QStringList m_cache;
     mutable Stamp m_cacheStamp;
     mutable bool m_cacheValid = false;
+    bool m_inMemory = false;
 };

@@ -2,19 +2,24 @@
 
 #include "CIniFile.h"
 #include "CSql.h"
+#include "CValueRanges.h"
 #include "Logging.h"
+#include "SqlCatalogue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 const QString kSection = QStringLiteral("Setting");
+const QString kNameKey = QStringLiteral("profName");
+const QString kPerformanceKey = QStringLiteral("DPIs");
 
 static_assert(sizeof(int32_t) == 4);
 
@@ -49,6 +54,13 @@ QString GetText(const uint8_t* at, int size) {
 
 QString ButtonKey(int i) {
     return QStringLiteral("BUTTON%1").arg(i);
+}
+
+std::optional<ImportedProfile> Refuse(QString* error, const QString& text) {
+    if (error != nullptr) {
+        *error = text;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -93,10 +105,10 @@ ButtonAssignment CProfileFile::UnpackButton(const ButtonBytes& b) {
 
 CProfileFile::PerformanceBytes CProfileFile::PackPerformance(const PerformanceRow& row) {
     PerformanceBytes b{};
-    const int values[19] = {row.IDs,     row.pID,     row.iDPI,    row.iDPIx[0], row.iDPIx[1],
-                            row.iDPIx[2], row.iDPIx[3], row.iDPIx[4], row.i5Cnt,  row.iRat,
-                            row.iAcc,    row.iBrDrSp, row.iCr[0],  row.iCr[1],  row.iCr[2],
-                            row.iCr[3],  row.iCr[4],  row.iCr[5],  row.iCr[6]};
+    const int values[19] = {row.IDs,      row.pID,      row.iDPI,     row.iDPIx[0], row.iDPIx[1],
+                            row.iDPIx[2], row.iDPIx[3], row.iDPIx[4], row.i5Cnt,    row.iRat,
+                            row.iAcc,     row.iBrDrSp,  row.iCr[0],   row.iCr[1],   row.iCr[2],
+                            row.iCr[3],   row.iCr[4],   row.iCr[5],   row.iCr[6]};
     static_assert(sizeof(values) / sizeof(values[0]) * 4 == kPerformanceSize);
     for (int i = 0; i < 19; ++i) {
         PutInt(&b[static_cast<size_t>(i) * 4], values[i]);
@@ -141,7 +153,7 @@ bool CProfileFile::Export(const QString& path, const QString& name, int pid,
     temp.close();
 
     CIniFile ini(temp.fileName());
-    bool ok = ini.WriteString(kSection, QStringLiteral("profName"), name) &&
+    bool ok = ini.WriteString(kSection, kNameKey, name) &&
               ini.WriteInt(kSection, QStringLiteral("profID"), pid);
     const size_t count = std::min<size_t>(buttons.size(), kButtonCount);
     for (size_t i = 0; ok && i < count; ++i) {
@@ -150,7 +162,7 @@ bool CProfileFile::Export(const QString& path, const QString& name, int pid,
     }
     if (ok && performance) {
         const PerformanceBytes bytes = PackPerformance(*performance);
-        ok = ini.WriteStruct(kSection, QStringLiteral("DPIs"), bytes.data(), kPerformanceSize);
+        ok = ini.WriteStruct(kSection, kPerformanceKey, bytes.data(), kPerformanceSize);
     }
     if (ok) {
         QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner |
@@ -171,58 +183,116 @@ bool CProfileFile::Export(const QString& path, const QString& name, int pid,
 }
 
 std::optional<ImportedProfile> CProfileFile::Read(const QString& path, QString* error) {
-    auto fail = [error](const QString& text) -> std::optional<ImportedProfile> {
-        if (error != nullptr) {
-            *error = text;
+    QString why;
+    auto profile = ReadFile(path, &why);
+    if (profile) {
+        for (const QString& fault : std::as_const(profile->faults)) {
+            qCWarning(lcStore) << "profile file" << path << "part damaged:" << fault;
         }
-        qCWarning(lcStore) << "profile file refused:" << text;
-        return std::nullopt;
-    };
+    } else {
+        qCWarning(lcStore) << "profile file refused:" << why;
+        if (error != nullptr) {
+            *error = why;
+        }
+    }
+    return profile;
+}
+
+std::optional<ImportedProfile> CProfileFile::ReadFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(QStringLiteral("cannot read %1").arg(path));
+        return Refuse(error, QStringLiteral("cannot read %1").arg(path));
     }
     // A profile file is a few kilobytes; anything much larger is not one and
     // is not read into memory.
     if (file.size() > kMaxFileSize) {
-        return fail(QStringLiteral("%1 is too large for a profile file").arg(path));
+        return Refuse(error, QStringLiteral("%1 is too large for a profile file").arg(path));
     }
-    file.close();
+    const QByteArray content = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return Refuse(error, QStringLiteral("cannot read %1").arg(path));
+    }
+    QString why;
+    auto profile = Parse(content, &why);
+    if (!profile) {
+        return Refuse(error, QStringLiteral("%1: %2").arg(path, why));
+    }
+    return profile;
+}
 
-    const CIniFile ini(path);
-    bool anyKey = ini.HasKey(kSection, QStringLiteral("profName")) ||
-                  ini.HasKey(kSection, QStringLiteral("DPIs"));
+std::optional<ImportedProfile> CProfileFile::Parse(const QByteArray& content, QString* error) {
+    if (content.size() > kMaxFileSize) {
+        return Refuse(error, QStringLiteral("too large for a profile file"));
+    }
+    const CIniFile ini = CIniFile::FromText(content);
+    bool anyKey = ini.HasKey(kSection, kNameKey) || ini.HasKey(kSection, kPerformanceKey);
     for (int i = 0; i < kButtonCount && !anyKey; ++i) {
         anyKey = ini.HasKey(kSection, ButtonKey(i));
     }
     if (!anyKey) {
-        return fail(QStringLiteral("%1 is not a profile file").arg(path));
+        return Refuse(error, QStringLiteral("not a profile file"));
     }
 
     ImportedProfile profile;
-    if (ini.HasKey(kSection, QStringLiteral("profName"))) {
-        profile.name = ini.ReadString(kSection, QStringLiteral("profName"));
+    auto damaged = [&profile](const QString& part, const QString& why) {
+        ++profile.damagedParts;
+        profile.faults.append(part + QStringLiteral(": ") + why);
+    };
+
+    if (!ini.HasKey(kSection, kNameKey)) {
+        damaged(kNameKey, QStringLiteral("missing"));
     } else {
-        ++profile.skippedParts;
+        const QString name = ini.ReadString(kSection, kNameKey);
+        if (name.isEmpty()) {
+            damaged(kNameKey, QStringLiteral("empty"));
+        } else if (CSql::Fit(name, Sql::kProfileNameBuffer) != name) {
+            // The name box cannot hold it whole.
+            damaged(kNameKey, QStringLiteral("does not fit the name column"));
+        } else {
+            profile.name = name;
+        }
     }
+
     for (int i = 0; i < kButtonCount; ++i) {
+        const QString key = ButtonKey(i);
         ButtonBytes bytes{};
-        if (!ini.ReadStruct(kSection, ButtonKey(i), bytes.data(), kButtonSize)) {
-            ++profile.skippedParts;
+        if (!ini.HasKey(kSection, key)) {
+            damaged(key, QStringLiteral("missing"));
             continue;
         }
-        ButtonAssignment record = UnpackButton(bytes);
-        if (record.keyID < 1 || record.keyID > kButtonCount) {
-            ++profile.skippedParts;
+        if (!ini.ReadStruct(kSection, key, bytes.data(), kButtonSize)) {
+            damaged(key, QStringLiteral("wrong length or checksum"));
+            continue;
+        }
+        const ButtonAssignment record = UnpackButton(bytes);
+        const QString fault = CValueRanges::ButtonFault(record);
+        if (!fault.isEmpty()) {
+            damaged(key, fault);
+            continue;
+        }
+        const bool taken = std::any_of(
+            profile.buttons.begin(), profile.buttons.end(),
+            [&record](const ButtonAssignment& earlier) { return earlier.keyID == record.keyID; });
+        if (taken) {
+            damaged(key, QStringLiteral("key id %1 given twice").arg(record.keyID));
             continue;
         }
         profile.buttons.push_back(record);
     }
+
     PerformanceBytes perf{};
-    if (ini.ReadStruct(kSection, QStringLiteral("DPIs"), perf.data(), kPerformanceSize)) {
-        profile.performance = UnpackPerformance(perf);
+    if (!ini.HasKey(kSection, kPerformanceKey)) {
+        damaged(kPerformanceKey, QStringLiteral("missing"));
+    } else if (!ini.ReadStruct(kSection, kPerformanceKey, perf.data(), kPerformanceSize)) {
+        damaged(kPerformanceKey, QStringLiteral("wrong length or checksum"));
     } else {
-        ++profile.skippedParts;
+        const PerformanceRow row = UnpackPerformance(perf);
+        const QString fault = CValueRanges::RowFault(row);
+        if (fault.isEmpty()) {
+            profile.performance = row;
+        } else {
+            damaged(kPerformanceKey, fault);
+        }
     }
     return profile;
 }

@@ -11,6 +11,13 @@
 // structure values (hex digits plus a checksum byte), so a damaged value is
 // detected rather than imported.
 //
+// The file has eleven parts: the name, the nine button structures and the
+// performance structure. A part is damaged when its key is missing, its value
+// does not decode, or it holds a value no window of the program could store
+// (CValueRanges): a name that is empty or does not fit the name column, a
+// button with a key id outside 1..9 or already given by an earlier part, a
+// function code that is not its kind's, a DPI level of 70000, and so on.
+//
 // Button structure: IDs, pID, keyID (int32 at 0, 4, 8); keyName char[32] at 12;
 // iButton, iClick, byFun, byVKey, byID (int32 at 44..60); byString char[100]
 // at 64; iMode, iCount, bDelay, iDelay (int32 at 164..176). Texts are UTF-8,
@@ -20,7 +27,9 @@
 #include "ButtonAssignment.h"
 #include "PerformanceRow.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -28,10 +37,15 @@
 #include <vector>
 
 struct ImportedProfile {
-    std::optional<QString> name;                 // absent when "profName" was missing
-    std::vector<ButtonAssignment> buttons;       // the usable button structures
-    std::optional<PerformanceRow> performance;   // absent when "DPIs" was unusable
-    int skippedParts = 0;                        // missing or damaged entries
+    static constexpr int kPartCount = 11; // name, nine buttons, performance
+
+    std::optional<QString> name;               // absent when "profName" was unusable
+    std::vector<ButtonAssignment> buttons;     // the sound button structures
+    std::optional<PerformanceRow> performance; // absent when "DPIs" was unusable
+    int damagedParts = 0;                      // parts missing or damaged
+    QStringList faults;                        // what is wrong with each, for the log
+
+    bool HasSoundPart() const { return damagedParts < kPartCount; }
 };
 
 class CProfileFile {
@@ -57,8 +71,17 @@ public:
                        const std::optional<PerformanceRow>& performance, QString* error = nullptr);
 
     // Reads a profile file. Returns nothing (and sets error) when the file
-    // cannot be read or is not a profile file at all; otherwise the usable
-    // parts, with the number of parts that had to be skipped (a missing key,
-    // a structure of the wrong length or checksum, a key id outside 1..9).
+    // cannot be read or is not a profile file at all; otherwise what Parse
+    // makes of its content.
     static std::optional<ImportedProfile> Read(const QString& path, QString* error = nullptr);
+
+    // The file's content in, its sound parts and the count of damaged ones
+    // out; nothing (and error set) when the text is no profile file: larger
+    // than kMaxFileSize or without any of the profile's keys. Touches no file
+    // and no database.
+    static std::optional<ImportedProfile> Parse(const QByteArray& content,
+                                                QString* error = nullptr);
+
+private:
+    static std::optional<ImportedProfile> ReadFile(const QString& path, QString* error);
 };

@@ -243,10 +243,23 @@ TEST_F(ProfilePageTest, ExportAndImportThroughTheMenu) {
     page->ChooseFromList(1);
     hid.reports.clear();
     dialogs.openPath = dialogs.savePath;
+    // Two parts are damaged: the user is asked before anything is written.
+    const QString question = lang.String(1320).arg(2).arg(11);
+    const QString nameBefore = page->CurrentName();
+    const auto buttonsBefore = source.LoadButtons(page->CurrentProfileId());
+    messages.yesNoAnswer = IMessageBox::IdNo;
+    gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdImport, 0);
+    EXPECT_EQ(messages.texts, QStringList{question});
+    EXPECT_EQ(page->CurrentName(), nameBefore);
+    EXPECT_EQ(source.LoadButtons(page->CurrentProfileId()), buttonsBefore);
+    EXPECT_TRUE(hid.reports.empty()) << "a declined import is not uploaded";
+
+    messages.texts.clear();
+    messages.yesNoAnswer = IMessageBox::IdYes;
     gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdImport, 0);
     EXPECT_EQ(page->CurrentName(), "Imported 'one'");
     EXPECT_EQ(page->CurrentPosition(), 1);
-    EXPECT_EQ(messages.texts, QStringList{lang.String(112).arg(2)});
+    EXPECT_EQ(messages.texts, QStringList{question});
     EXPECT_EQ(Activations(), std::vector<int>{2}) << "the import is uploaded";
     const auto a = source.LoadButtons(pid);
     const auto b = source.LoadButtons(page->CurrentProfileId());

@@ -4,6 +4,7 @@
 #include "CLanguage.h"
 #include "CProfileStore.h"
 #include "CTestDatabase.h"
+#include "CValueRanges.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +34,15 @@ TEST_P(ByFunTest, DerivedFromKindAndItem) {
     EXPECT_EQ(CButtonFunctions::DeriveByFun(r), c.byFun);
     CButtonFunctions::ApplyByFun(r);
     EXPECT_EQ(r.byFun, c.byFun);
+
+    // What the chooser completes is what the shared value ranges accept (an
+    // imported record is held to them); a record without an item is not.
+    r.keyID = 4;
+    if (c.kind == FunctionKind::Macro) {
+        r.iCount = 2; // the macro dialog's count on OK
+    }
+    EXPECT_EQ(CValueRanges::ButtonFault(r).isEmpty(), c.byFun != -1)
+        << CValueRanges::ButtonFault(r).toStdString();
 }
 
 std::vector<ByFunCase> AllItems() {
@@ -230,6 +240,7 @@ TEST(AssignFactoryRowsTest, ShippedFactoryRowsMatchTheFactoryFunctions) {
         EXPECT_EQ(rows[i].iClick, f.iClick) << "key " << f.keyID;
         EXPECT_EQ(rows[i].byFun, f.byFun) << "key " << f.keyID;
         EXPECT_EQ(CButtonFunctions::DeriveByFun(rows[i]), rows[i].byFun) << "key " << f.keyID;
+        EXPECT_EQ(CValueRanges::ButtonFault(rows[i]), QString()) << "key " << f.keyID;
         EXPECT_EQ(rows[i].keyName, rows[i].byString);
         EXPECT_FALSE(rows[i].keyName.isEmpty());
     }

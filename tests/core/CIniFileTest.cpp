@@ -1,5 +1,6 @@
 #include "CIniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -110,6 +111,30 @@ TEST_F(IniFileTest, StructRoundTripAndRejection) {
         EXPECT_EQ(buf, (std::array<uint8_t, 6>{9, 9, 9, 9, 9, 9})) << "buffer touched: " << c.text;
     }
     EXPECT_FALSE(ini.ReadStruct("Setting", "Missing", out.data(), 6));
+}
+
+TEST_F(IniFileTest, TextInMemoryReadsAsTheSameFileWouldAndRefusesWrites) {
+    const QByteArray text = "; comment\r\n[Setting]\r\nEmail = a@b.c \r\nUserID=42\r\n"
+                            "Blob=0102FF02\r\n[Other]\r\nUserID=7\r\n";
+    WriteRaw(Path("same.ini"), text);
+    const CIniFile file(Path("same.ini"));
+    CIniFile memory = CIniFile::FromText(text);
+    for (const char* key : {"Email", "userid", "Blob", "Missing"}) {
+        EXPECT_EQ(memory.ReadString("Setting", QString::fromLatin1(key), "-"),
+                  file.ReadString("Setting", QString::fromLatin1(key), "-"))
+            << key;
+        EXPECT_EQ(memory.HasKey("Setting", QString::fromLatin1(key)),
+                  file.HasKey("Setting", QString::fromLatin1(key)));
+    }
+    EXPECT_EQ(memory.ReadInt("Other", "UserID"), 7);
+    std::array<uint8_t, 3> blob{};
+    EXPECT_TRUE(memory.ReadStruct("Setting", "Blob", blob.data(), 3));
+    EXPECT_EQ(blob, (std::array<uint8_t, 3>{0x01, 0x02, 0xFF}));
+
+    EXPECT_FALSE(memory.WriteString("Setting", "Email", "x@y"));
+    EXPECT_EQ(memory.ReadString("Setting", "Email"), "a@b.c");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"same.ini"})
+        << "no file written";
 }
 
 TEST_F(IniFileTest, WriteToUnwritablePlaceFails) {

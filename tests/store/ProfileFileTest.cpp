@@ -1,7 +1,9 @@
 // Profile files: the structure layouts, and export/import against a real
 // database.
 #include "CIniFile.h"
+#include "CLanguage.h"
 #include "CProfileFile.h"
+#include "CProfileImport.h"
 #include "CProfileSource.h"
 #include "CProfileStore.h"
 #include "CTestDatabase.h"
@@ -13,6 +15,8 @@
 
 namespace {
 
+// A macro assignment with a distinct value in every field that a window
+// can give one.
 ButtonAssignment SampleButton(int keyID) {
     ButtonAssignment r;
     r.IDs = 1000 + keyID;
@@ -20,15 +24,15 @@ ButtonAssignment SampleButton(int keyID) {
     r.keyID = keyID;
     r.keyName = QStringLiteral("Key 'K%1' 键").arg(keyID);
     r.iButton = 4;
-    r.iClick = keyID % 3;
+    r.iClick = 0;
     r.byFun = 16;
     r.byVKey = 200 + keyID;
-    r.byID = -keyID;
+    r.byID = 200 + keyID;
     r.byString = QStringLiteral("C:\\tools\\run \"%1\".exe").arg(keyID);
-    r.iMode = 2;
-    r.iCount = 255;
+    r.iMode = keyID % 4;
+    r.iCount = 256 - keyID;
     r.bDelay = 1;
-    r.iDelay = 0x7FFFFFFF;
+    r.iDelay = 0xFFFFFF; // the longest delay a macro word holds
     return r;
 }
 
@@ -37,12 +41,12 @@ PerformanceRow SampleRow() {
     row.IDs = 5;
     row.pID = 77;
     row.iDPI = 3;
-    row.iDPIx = {400, 800, 1600, 3200, 6400};
+    row.iDPIx = {4, 8, 16, 32, 64};
     row.i5Cnt = 4;
     row.iRat = 2;
     row.iAcc = 11;
     row.iBrDrSp = 0x00010001;
-    row.iCr = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0, -1, 0x991580};
+    row.iCr = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0, 0xFFFFFF, 0x991580};
     return row;
 }
 
@@ -59,11 +63,11 @@ TEST(ProfileFileFormatTest, ButtonStructureLayout) {
         int offset;
         uint8_t value;
     } expected[] = {
-        {0, 0x01}, {1, 0x02}, {2, 0x03}, {3, 0x04}, // IDs little-endian
-        {8, 9},    {12, 'A'}, {13, 'B'}, {14, 0},   // keyID, keyName
-        {44, 0xFE}, {47, 0xFF},                     // iButton -2
-        {64, 'x'}, {66, 'z'}, {67, 0},              // byString
-        {176, 0x44}, {179, 0x11},                   // iDelay
+        {0, 0x01},   {1, 0x02},   {2, 0x03}, {3, 0x04}, // IDs little-endian
+        {8, 9},      {12, 'A'},   {13, 'B'}, {14, 0},   // keyID, keyName
+        {44, 0xFE},  {47, 0xFF},                        // iButton -2
+        {64, 'x'},   {66, 'z'},   {67, 0},              // byString
+        {176, 0x44}, {179, 0x11},                       // iDelay
     };
     for (const auto& e : expected) {
         EXPECT_EQ(b[static_cast<size_t>(e.offset)], e.value) << "offset " << e.offset;
@@ -93,9 +97,13 @@ TEST(ProfileFileFormatTest, PerformanceStructureRoundTrip) {
 
 class ProfileFileDbTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(t.Open()); }
+    void SetUp() override {
+        ASSERT_TRUE(t.Open());
+        ASSERT_TRUE(lang.Load(QStringLiteral(GMOUSE_BIN_DIR), QStringLiteral("en")));
+    }
 
     CTestDatabase t;
+    CLanguage lang;
     QTemporaryDir files;
     QString FilePath(const char* name) const { return files.filePath(QString::fromLatin1(name)); }
 
@@ -105,18 +113,15 @@ protected:
         return list.empty() ? 0 : list.front().pid;
     }
 
-    // The import path of the program: read the file, apply it in one go.
-    ImportedProfile Import(const QString& path, int pid) {
-        QString error;
-        auto imported = CProfileFile::Read(path, &error);
-        EXPECT_TRUE(imported.has_value()) << error.toStdString();
-        if (!imported) {
-            return {};
-        }
+    // The import path of the program, answering Yes when asked; returns the
+    // number of damaged parts.
+    int Import(const QString& path, int pid) {
         CProfileStore store(t.db);
-        EXPECT_TRUE(store.ApplyImportedProfile(pid, imported->name.value_or(QString()),
-                                               imported->buttons, imported->performance));
-        return *imported;
+        t.messageBox.yesNoAnswer = IMessageBox::IdYes;
+        CProfileImport import(store, t.messageBox, &lang);
+        EXPECT_EQ(import.Run(path, pid, QStringLiteral("Current")),
+                  CProfileImport::Outcome::Imported);
+        return import.DamagedParts();
     }
 };
 
@@ -145,8 +150,8 @@ TEST_F(ProfileFileDbTest, ExportThenImportRoundTripsEveryField) {
 
     const int dst = store.AddProfile(QStringLiteral("Target"), 0, QString());
     ASSERT_NE(dst, 0);
-    const ImportedProfile imported = Import(FilePath("p.gmps"), dst);
-    EXPECT_EQ(imported.skippedParts, 0);
+    EXPECT_EQ(Import(FilePath("p.gmps"), dst), 0);
+    EXPECT_TRUE(t.messageBox.texts.isEmpty()) << "a sound file is imported without a question";
 
     const auto names = store.ListProfiles();
     ASSERT_EQ(names.size(), 2u);
@@ -180,8 +185,8 @@ TEST_F(ProfileFileDbTest, RowsAreMatchedByKeyIdNotPosition) {
     ini.WriteStruct("Setting", "BUTTON3", bytes.data(), static_cast<int>(bytes.size()));
 
     const auto before = source.LoadButtons(pid);
-    const ImportedProfile imported = Import(FilePath("k.gmps"), pid);
-    EXPECT_EQ(imported.skippedParts, 9) << "eight buttons and the performance row are missing";
+    EXPECT_EQ(Import(FilePath("k.gmps"), pid), 9)
+        << "eight buttons and the performance row are missing";
     const auto after = source.LoadButtons(pid);
     ASSERT_EQ(after.size(), 9u);
     EXPECT_EQ(after[4].keyName, five.keyName) << "key 5 was updated";
@@ -207,7 +212,7 @@ TEST_F(ProfileFileDbTest, DamagedPartsAreSkippedAndCounted) {
 
     auto imported = CProfileFile::Read(FilePath("d.gmps"));
     ASSERT_TRUE(imported);
-    EXPECT_EQ(imported->skippedParts, 4);
+    EXPECT_EQ(imported->damagedParts, 4);
     EXPECT_EQ(imported->buttons.size(), 6u);
     EXPECT_FALSE(imported->performance);
     EXPECT_EQ(imported->name, QStringLiteral("Damaged"));
@@ -263,7 +268,8 @@ TEST_F(ProfileFileDbTest, ExportToAnUnwritablePlaceFailsAndSaysSo) {
     const int pid = FirstPid();
     QString error;
     EXPECT_FALSE(CProfileFile::Export(QStringLiteral("/proc/nowhere/p.gmps"), "X", pid,
-                                      source.LoadButtons(pid), source.LoadPerformance(pid), &error));
+                                      source.LoadButtons(pid), source.LoadPerformance(pid),
+                                      &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
