@@ -6,6 +6,7 @@
 // most 20 ms).
 #include "CBenchProfileSource.h"
 #include "CDeviceImage.h"
+#include "CHidLibrary.h"
 #include "CHostPointerSettings.h"
 #include "CKeyTranslator.h"
 #include "CNullHostLink.h"
@@ -16,8 +17,10 @@
 #include "CXkbKeyLayout.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -134,6 +137,58 @@ void BM_UploadOnSenderThread(benchmark::State& state) {
     state.counters["timer_late_ms"] = worstLatenessMs;
 }
 BENCHMARK(BM_UploadOnSenderThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The same upload through the real HID driver library to the virtual mouse
+// (gmouse-sim): every report is a round trip over its socket, as a transfer
+// to the mouse returns only once the report was taken. From the request to
+// the result, as after a plug-in.
+void BM_UploadToVirtualMouse(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("sim.sock"));
+    QProcess sim;
+    sim.start(
+        QStringLiteral(GMOUSE_BIN_DIR "gmouse-sim"),
+        {QStringLiteral("serve"), QStringLiteral("--socket"), socket, QStringLiteral("--plugged")});
+    QByteArray out;
+    QDeadlineTimer deadline(10000);
+    while (!out.contains("listening") && !deadline.hasExpired()) {
+        sim.waitForReadyRead(100);
+        out += sim.readAllStandardOutput();
+    }
+    qputenv("GMOUSE_SIM_SOCKET", socket.toLocal8Bit());
+    CHidLibrary library;
+    if (!out.contains("listening") ||
+        !library.Bind(QStringLiteral(GMOUSE_BIN_DIR "libhiddriver.so"))) {
+        state.SkipWithError("gmouse-sim or libhiddriver.so not available");
+        return;
+    }
+    library.OpenDevice(nullptr);
+    UploadRig rig;
+    CProfileUploader uploader(rig.source, library, rig.sleeper, rig.keys, rig.pointer);
+    uploader.StartSenderThread();
+    std::vector<double> ms;
+    int failed = 0;
+    for (auto _ : state) {
+        bool done = false;
+        QElapsedTimer clock;
+        clock.start();
+        uploader.Request(0, CBenchProfileSource::kPid, nullptr, [&](bool ok) {
+            failed += ok ? 0 : 1;
+            done = true;
+        });
+        while (!done) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    ReportAgainstPauses(state, ms);
+    state.counters["not_delivered"] = failed;
+    library.Unbind();
+    qunsetenv("GMOUSE_SIM_SOCKET");
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+BENCHMARK(BM_UploadToVirtualMouse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 } // namespace
 
