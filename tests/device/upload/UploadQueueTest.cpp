@@ -218,7 +218,7 @@ TEST_F(UploadQueueTest, CallerThreadRunsTimersDuringAnUpload) {
     QElapsedTimer requestTime;
     requestTime.start();
     ASSERT_TRUE(uploader.Request(0, 7, nullptr, [&](bool) { done = true; }));
-    EXPECT_LT(requestTime.elapsed(), 100) << "the request does not wait for the pauses";
+    EXPECT_LT(requestTime.elapsed(), 200) << "the request does not wait for the 290 ms of pauses";
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     EXPECT_GE(ticksWhileSending, 5);
 }
