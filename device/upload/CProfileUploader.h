@@ -57,9 +57,10 @@ public:
     static bool Send(const UploadJob& job, CCommandSender& sender,
                      const std::atomic<bool>* stop = nullptr);
 
-    // Prepares and sends on the calling thread, blocking it for the pauses.
-    // Returns whether every report reached the mouse; false without sending
-    // anything when Prepare() gives nothing.
+    // Prepares and sends on the calling thread, blocking it for the pauses
+    // (tests and benchmarks; the program uses Request(), and the two must not
+    // send at the same time). Returns whether every report reached the mouse;
+    // false without sending anything when Prepare() gives nothing.
     bool Upload(int position, int profileId);
     // The same for the profile at list position `position`, its id looked
     // up in the profile list.
