@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -29,6 +30,8 @@ enum Key { KeyLogo = 1, KeyHide = 2, KeyClose = 3, KeyProfileTab = 4, KeyMacroTa
 constexpr QPoint kPageOffset(21, 86);
 constexpr QSize kPageSize(859, 468);
 constexpr int kMacroFunction = 16;
+// How long an arrival's upload waits for the window's first paint at most.
+constexpr int kUploadAfterPaintFallbackMs = 1000;
 
 // The notification-area icon: the skin's icon when present, else a drawn one
 // in the program's colours.
@@ -229,12 +232,25 @@ void CMainWnd::OnConnected() {
     m_connectionState = gm::ConnConnected;
     showNormal();
     raise();
+    // Paint first: the upload starts once the window is on screen.
+    m_uploadAfterPaint = true;
+    update();
+    // A window that is never painted (kept unmapped) still gets its upload.
+    QTimer::singleShot(kUploadAfterPaintFallbackMs, this, &CMainWnd::UploadAfterPaint);
+}
+
+void CMainWnd::UploadAfterPaint() {
+    if (!m_uploadAfterPaint) {
+        return;
+    }
+    m_uploadAfterPaint = false;
     m_profilePage->UploadSelected();
 }
 
 void CMainWnd::OnRemoved() {
     qCInfo(lcApp) << "mouse removed";
     m_connectionState = gm::ConnRemoved;
+    m_uploadAfterPaint = false;
     hide();
     m_hid.CloseFeatureDevice();
 }
@@ -272,6 +288,10 @@ void CMainWnd::OnMacroSaved(int macroId) {
 
 void CMainWnd::paintEvent(QPaintEvent* e) {
     CSkinPage::paintEvent(e);
+    if (m_uploadAfterPaint) {
+        // After this paint has reached the screen.
+        QMetaObject::invokeMethod(this, &CMainWnd::UploadAfterPaint, Qt::QueuedConnection);
+    }
     // The window is only shown while the mouse is connected.
     if (m_connectionState != gm::ConnConnected) {
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);

@@ -57,6 +57,8 @@ private:
     void CreateTrayIcon();
     void OnTrayClick(bool rightButton);
     void OnMacroSaved(int macroId);
+    // Uploads the selected profile once the window has been painted.
+    void UploadAfterPaint();
 
     CHidLibrary& m_hid;
     int& m_connectionState;
@@ -69,5 +71,6 @@ private:
     QMenu* m_trayMenu = nullptr;
     int m_tab = 4;
     bool m_dragging = false;
+    bool m_uploadAfterPaint = false;
     QPoint m_dragOffset;
 };

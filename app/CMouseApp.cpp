@@ -145,6 +145,8 @@ bool CMouseApp::InitInstance() {
     m_sleeper = std::make_unique<CThreadSleeper>();
     m_uploader = std::make_unique<CProfileUploader>(*m_source, *m_hid, *m_sleeper, *m_keys,
                                                     *m_pointerSettings);
+    // Transfers run on a sender thread of their own; the window never waits.
+    m_uploader->StartSenderThread();
 
     CProfilePage::Services services{*m_store,      *m_source,      *m_uploader,
                                     *m_messageBox, *m_fileDialogs, nullptr,

@@ -223,11 +223,14 @@ bool CProfilePage::UploadSelected() {
     if (m_pid == 0 || ProfileCount() == 0) {
         return false;
     }
-    const bool sent = m_s.uploader.Upload(m_position, m_pid);
-    qCInfo(lcApp) << "upload of profile" << m_pid << "at position" << m_position
-                  << (sent ? "sent" : "not sent");
-    emit uploaded(m_position, m_pid, sent);
-    return sent;
+    // The reports go out on the sender thread; the result comes back here.
+    const int position = m_position;
+    const int pid = m_pid;
+    return m_s.uploader.Request(position, pid, this, [this, position, pid](bool sent) {
+        qCInfo(lcApp) << "upload of profile" << pid << "at position" << position
+                      << (sent ? "sent" : "not sent");
+        emit uploaded(position, pid, sent);
+    });
 }
 
 void CProfilePage::ToggleList() {

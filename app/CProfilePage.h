@@ -47,7 +47,8 @@ public:
 
     // Reloads the profile list and takes the remembered position.
     void LoadList();
-    // Uploads the selected profile; false when nothing is selected.
+    // Uploads the selected profile; false when nothing is selected or the
+    // profile could not be read. The result follows as uploaded().
     bool UploadSelected();
     // The mouse switched profiles itself: move the selection, no upload.
     void OnProfileSwitch(ProfileSwitchKind kind);

@@ -1,8 +1,6 @@
 #include "CDeviceWatcher.h"
 
-namespace {
-constexpr int WAIT_SLICE_MS = 100;
-}
+#include "EntryGuard.h"
 
 CDeviceWatcher::CDeviceWatcher(CNotifySink& sink, int vendorId, int productId)
     : m_sink(sink), m_vendorId(vendorId), m_productId(productId) {}
@@ -21,12 +19,14 @@ void CDeviceWatcher::Start(std::unique_ptr<IDeviceEventSource> source) {
     if (!m_source) {
         return;
     }
+    m_wake.Clear();
     m_stop = false;
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] { EntryGuard::Run("device watcher", [this] { Run(); }); });
 }
 
 void CDeviceWatcher::Stop() {
     m_stop = true;
+    m_wake.Signal();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -46,7 +46,7 @@ void CDeviceWatcher::Run() {
     }
     DeviceEvent event;
     while (!m_stop) {
-        if (m_source->Wait(event, WAIT_SLICE_MS)) {
+        if (m_source->Wait(event, m_wake.Fd())) {
             Handle(event);
         }
     }

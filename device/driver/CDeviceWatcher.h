@@ -3,8 +3,11 @@
 // and posts the connection message: wParam 1 when the first of its hidraw
 // nodes appears (also for one present when watching starts), 0 when the last
 // one goes. A mouse exposes several hidraw nodes (one per interface); they
-// count as one device.
+// count as one device. The thread blocks on the source and a wake-up
+// descriptor, so it never wakes while nothing changes; an exception from the
+// source ends it quietly.
 #include "CNotifySink.h"
+#include "CWakeEvent.h"
 #include "IDeviceEventSource.h"
 
 #include <atomic>
@@ -38,6 +41,7 @@ private:
     const int m_productId;
     std::function<void(bool)> m_presence;
     std::unique_ptr<IDeviceEventSource> m_source;
+    CWakeEvent m_wake;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;

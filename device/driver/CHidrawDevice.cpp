@@ -1,11 +1,15 @@
 #include "CHidrawDevice.h"
 
 #include <array>
-#include <chrono>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <linux/hidraw.h>
+#include <poll.h>
 #include <string>
-#include <thread>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 constexpr unsigned short VENDOR_USAGE_PAGE = 0xFF00;
@@ -17,7 +21,7 @@ CHidrawDevice::~CHidrawDevice() {
 
 bool CHidrawDevice::Open(int vendorId, int productId) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_device != nullptr) {
+    if (m_fd >= 0) {
         return true;
     }
     if (hid_init() != 0) {
@@ -41,50 +45,82 @@ bool CHidrawDevice::Open(int vendorId, int productId) {
     if (path.empty()) {
         return false;
     }
-    m_device = hid_open_path(path.c_str());
-    return m_device != nullptr;
+    m_fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    return m_fd >= 0;
 }
 
 void CHidrawDevice::Close() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_device != nullptr) {
-        hid_close(m_device);
-        m_device = nullptr;
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
     }
 }
 
 bool CHidrawDevice::IsOpen() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_device != nullptr;
+    return m_fd >= 0;
 }
 
 int CHidrawDevice::SendFeature(const uint8_t* data) {
     std::array<unsigned char, 9> buffer{};
     std::memcpy(buffer.data() + 1, data, 8);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_device == nullptr) {
+    if (m_fd < 0) {
         return 0;
     }
-    return hid_send_feature_report(m_device, buffer.data(), buffer.size()) > 0 ? 1 : 0;
+    int result = -1;
+    do {
+        result = ioctl(m_fd, HIDIOCSFEATURE(buffer.size()), buffer.data());
+    } while (result < 0 && errno == EINTR);
+    return result > 0 ? 1 : 0;
 }
 
 int CHidrawDevice::WriteOutput(const uint8_t* data) {
     std::array<unsigned char, 65> buffer{};
     std::memcpy(buffer.data() + 1, data, 64);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_device == nullptr) {
+    if (m_fd < 0) {
         return 0;
     }
-    return hid_write(m_device, buffer.data(), buffer.size()) > 0 ? 64 : 0;
+    ssize_t written = -1;
+    do {
+        written = write(m_fd, buffer.data(), buffer.size());
+    } while (written < 0 && errno == EINTR);
+    return written > 0 ? 64 : 0;
 }
 
-int CHidrawDevice::Read(uint8_t* data, size_t size, int timeoutMs) {
+int CHidrawDevice::Read(uint8_t* data, size_t size, int wakeFd) {
+    int fd = -1;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_device != nullptr) {
-            return hid_read_timeout(m_device, data, size, timeoutMs);
-        }
+        fd = m_fd;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-    return -1;
+    if (fd < 0) {
+        return -1;
+    }
+    // The descriptor stays open while this waits: the transport stops the
+    // reader before it closes the device.
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    for (;;) {
+        const int ready = poll(fds, wakeFd >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready < 0) {
+            return -1;
+        }
+        break;
+    }
+    if ((fds[1].revents & POLLIN) != 0) {
+        return 0;
+    }
+    if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (fds[0].revents & POLLIN) == 0) {
+        return -1;
+    }
+    const ssize_t n = read(fd, data, size);
+    if (n < 0 && errno == EINTR) {
+        return 0;
+    }
+    return n < 0 ? -1 : static_cast<int>(n);
 }

@@ -1,11 +1,11 @@
 #include "CReportReader.h"
 
+#include "EntryGuard.h"
 #include "NotificationReport.h"
 
 #include <array>
 
 namespace {
-constexpr int READ_SLICE_MS = 20;
 constexpr size_t INPUT_REPORT_MAX = 64;
 } // namespace
 
@@ -17,13 +17,18 @@ CReportReader::~CReportReader() {
 
 void CReportReader::Start(IReportSource& source) {
     Stop();
+    m_wake.Clear();
     m_stop = false;
     m_finished = false;
-    m_thread = std::thread([this, &source] { Run(source); });
+    m_thread = std::thread([this, &source] {
+        EntryGuard::Run("report reader", [this, &source] { Run(source); });
+        m_finished = true;
+    });
 }
 
 void CReportReader::Stop() {
     m_stop = true;
+    m_wake.Signal();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -32,7 +37,7 @@ void CReportReader::Stop() {
 void CReportReader::Run(IReportSource& source) {
     std::array<uint8_t, INPUT_REPORT_MAX> buffer{};
     while (!m_stop) {
-        const int length = source.Read(buffer.data(), buffer.size(), READ_SLICE_MS);
+        const int length = source.Read(buffer.data(), buffer.size(), m_wake.Fd());
         if (length < 0) {
             break;
         }
@@ -44,5 +49,4 @@ void CReportReader::Run(IReportSource& source) {
             m_sink.PostNotification(*value);
         }
     }
-    m_finished = true;
 }

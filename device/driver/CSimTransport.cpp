@@ -1,5 +1,8 @@
 #include "CSimTransport.h"
 
+#include "EntryGuard.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -10,8 +13,10 @@
 #include <unistd.h>
 
 namespace {
-constexpr int RETRY_MS = 100;
-constexpr int POLL_MS = 100;
+// While the sim is not up, connecting is retried after 100 ms, then less
+// and less often up to once every 2 s.
+constexpr int RETRY_FIRST_MS = 100;
+constexpr int RETRY_MAX_MS = 2000;
 constexpr auto FIRST_ATTEMPT_WAIT = std::chrono::milliseconds(500);
 constexpr auto ANSWER_TIMEOUT = std::chrono::seconds(2);
 constexpr size_t MAX_LINE = 4096;
@@ -50,7 +55,13 @@ void CSimTransport::EnsureStarted() {
     if (m_thread.joinable()) {
         return;
     }
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        EntryGuard::Run("virtual mouse connection", [this] { Run(); });
+        // However the thread ended, a transfer must not wait for it.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_attempted = true;
+        m_changed.notify_all();
+    });
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait_for(lock, FIRST_ATTEMPT_WAIT, [this] { return m_attempted; });
 }
@@ -156,6 +167,7 @@ bool CSimTransport::WriteAll(const std::string& text) {
 }
 
 void CSimTransport::Run() {
+    int retryMs = RETRY_FIRST_MS;
     while (!m_stop) {
         const bool connected = Connect();
         {
@@ -167,10 +179,12 @@ void CSimTransport::Run() {
         }
         if (!connected) {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait_for(lock, std::chrono::milliseconds(RETRY_MS),
+            m_changed.wait_for(lock, std::chrono::milliseconds(retryMs),
                                [this] { return m_stop.load(); });
+            retryMs = std::min(retryMs * 2, RETRY_MAX_MS);
             continue;
         }
+        retryMs = RETRY_FIRST_MS;
         int fd = -1;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -216,16 +230,15 @@ void CSimTransport::Serve(int fd) {
     std::string pending;
     char buffer[1024];
     while (!m_stop) {
+        // Blocks until the sim sends something; shutting the socket down
+        // (the destructor does) ends the wait.
         pollfd p{fd, POLLIN, 0};
-        const int ready = poll(&p, 1, POLL_MS);
+        const int ready = poll(&p, 1, -1);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        if (ready < 0) {
+        if (ready <= 0) {
             return;
-        }
-        if (ready == 0) {
-            continue;
         }
         const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
         if (n < 0 && errno == EINTR) {

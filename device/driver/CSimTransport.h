@@ -2,10 +2,11 @@
 // The virtual mouse: talks to gmouse-sim over its Unix socket (the line
 // format is described in device/sim/PROTOCOL.md).
 //
-// A background thread connects (retrying every 100 ms while the sim is not
-// up), reads the sim's answers and events, and posts the connection and data
-// messages. Transfers are synchronous: they return once the sim has answered
-// the report, or fail after 2 s, or at once when there is no connection.
+// A background thread connects (retrying, less and less often, while the sim
+// is not up), reads the sim's answers and events, and posts the connection
+// and data messages. Connected, it blocks on the socket and never wakes at
+// idle; the destructor shuts the socket down to end it. Transfers are synchronous: they return once
+// the sim has answered the report, or fail after 2 s, or at once when there is no connection.
 #include "CNotifySink.h"
 #include "ITransport.h"
 

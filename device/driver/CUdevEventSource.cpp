@@ -1,11 +1,9 @@
 #include "CUdevEventSource.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <libudev.h>
 #include <poll.h>
-#include <thread>
 
 CUdevEventSource::CUdevEventSource() : m_udev(udev_new()) {
     if (m_udev == nullptr) {
@@ -85,13 +83,12 @@ std::vector<DeviceEvent> CUdevEventSource::Enumerate() {
     return events;
 }
 
-bool CUdevEventSource::Wait(DeviceEvent& event, int timeoutMs) {
-    if (m_monitor == nullptr) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-        return false;
-    }
-    pollfd fd{udev_monitor_get_fd(m_monitor), POLLIN, 0};
-    if (poll(&fd, 1, timeoutMs) <= 0 || (fd.revents & POLLIN) == 0) {
+bool CUdevEventSource::Wait(DeviceEvent& event, int wakeFd) {
+    // Without a monitor only the wake-up can end the wait.
+    pollfd fds[2] = {{wakeFd, POLLIN, 0},
+                     {m_monitor != nullptr ? udev_monitor_get_fd(m_monitor) : -1, POLLIN, 0}};
+    const int ready = poll(fds, 2, -1);
+    if (ready <= 0 || (fds[0].revents & POLLIN) != 0 || (fds[1].revents & POLLIN) == 0) {
         return false;
     }
     udev_device* device = udev_monitor_receive_device(m_monitor);

@@ -20,7 +20,7 @@ public:
     bool IsMonitoring() const { return m_monitor != nullptr; }
 
     std::vector<DeviceEvent> Enumerate() override;
-    bool Wait(DeviceEvent& event, int timeoutMs) override;
+    bool Wait(DeviceEvent& event, int wakeFd) override;
 
     // Parses "bus:vendor:product" (hex) as found in HID_ID.
     static bool ParseHidId(const char* hidId, int& vendorId, int& productId);

@@ -17,6 +17,7 @@ public:
     virtual ~IDeviceEventSource() = default;
     // The matching devices present right now (each as an Add event).
     virtual std::vector<DeviceEvent> Enumerate() = 0;
-    // Waits up to timeoutMs for the next event; false when none came.
-    virtual bool Wait(DeviceEvent& event, int timeoutMs) = 0;
+    // Blocks until the next event or until `wakeFd` becomes readable; false
+    // when woken or when what came was no event of interest.
+    virtual bool Wait(DeviceEvent& event, int wakeFd) = 0;
 };

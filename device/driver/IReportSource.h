@@ -7,7 +7,8 @@
 class IReportSource {
 public:
     virtual ~IReportSource() = default;
-    // Reads one input report into data. Returns its length, 0 when none came
-    // within timeoutMs, or a negative value when the device is gone.
-    virtual int Read(uint8_t* data, size_t size, int timeoutMs) = 0;
+    // Blocks until one input report arrives and reads it into data, or until
+    // `wakeFd` becomes readable. Returns the report's length, 0 when woken,
+    // or a negative value when the device is gone.
+    virtual int Read(uint8_t* data, size_t size, int wakeFd) = 0;
 };

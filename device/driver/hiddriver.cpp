@@ -5,6 +5,11 @@
 #pragma GCC visibility pop
 
 #include "CDriver.h"
+#include "EntryGuard.h"
+
+// Every entry point returns 0 (its failure value) instead of letting an
+// exception cross into the caller's C frames.
+#define GUARDED(name, expr) EntryGuard::Call(name, 0, [&]() -> int { return expr; })
 
 namespace {
 CDriver& Driver() {
@@ -17,35 +22,35 @@ CDriver& Driver() {
 extern "C" {
 
 int Set_VIDPID(int vendorId, int productId) {
-    return Driver().SetVidPid(vendorId, productId);
+    return GUARDED("Set_VIDPID", Driver().SetVidPid(vendorId, productId));
 }
 
 int Open_DevMonitor(HidWindow* window, uint32_t dataMessage, uint32_t connMessage) {
-    return Driver().OpenDevMonitor(window, dataMessage, connMessage);
+    return GUARDED("Open_DevMonitor", Driver().OpenDevMonitor(window, dataMessage, connMessage));
 }
 
 int Close_DevMonitor(void) {
-    return Driver().CloseDevMonitor();
+    return GUARDED("Close_DevMonitor", Driver().CloseDevMonitor());
 }
 
 int Open_FeatureDevice(void) {
-    return Driver().OpenFeatureDevice();
+    return GUARDED("Open_FeatureDevice", Driver().OpenFeatureDevice());
 }
 
 int Close_FeatureDevice(void) {
-    return Driver().CloseFeatureDevice();
+    return GUARDED("Close_FeatureDevice", Driver().CloseFeatureDevice());
 }
 
 int Open_ReportDevice(void) {
-    return Driver().OpenReportDevice();
+    return GUARDED("Open_ReportDevice", Driver().OpenReportDevice());
 }
 
 int Close_ReportDevice(void) {
-    return Driver().CloseReportDevice();
+    return GUARDED("Close_ReportDevice", Driver().CloseReportDevice());
 }
 
 int SetFeature(const unsigned char* data, int length) {
-    return Driver().SetFeature(data, length);
+    return GUARDED("SetFeature", Driver().SetFeature(data, length));
 }
 
 int GetFeature(unsigned char* data, int length) {
@@ -56,7 +61,7 @@ int GetFeature(unsigned char* data, int length) {
 }
 
 int WriteUSB(const unsigned char* data, int length) {
-    return Driver().WriteUSB(data, length);
+    return GUARDED("WriteUSB", Driver().WriteUSB(data, length));
 }
 
 int ReadUSB(unsigned char* data, int length) {

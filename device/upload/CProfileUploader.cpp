@@ -1,6 +1,7 @@
 #include "CProfileUploader.h"
 
 #include "CHostPointerSettings.h"
+#include "CUploadQueue.h"
 #include "DeviceCommands.h"
 #include "IProfileSource.h"
 #include "Logging.h"
@@ -8,9 +9,28 @@
 static_assert(CDeviceImage::kProfiles == DeviceCommands::PROFILE_COUNT);
 static_assert(CDeviceImage::kSlotsPerProfile == DeviceCommands::MACRO_SLOTS_PER_PROFILE);
 
+namespace {
+// The nine button rows of a profile, ordered by key id, are keys 1..9. A
+// read that stopped early (a row that did not fetch cleanly) leaves a gap.
+bool HasAllButtons(const std::vector<ButtonAssignment>& rows) {
+    if (rows.size() < static_cast<size_t>(CDeviceImage::kButtons)) {
+        return false;
+    }
+    for (int i = 0; i < CDeviceImage::kButtons; ++i) {
+        if (rows[static_cast<size_t>(i)].keyID != i + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 CProfileUploader::CProfileUploader(IProfileSource& source, IHidLink& link, ISleeper& sleeper,
                                    const CKeyTranslator& keys, CHostPointerSettings& pointer)
-    : m_source(source), m_sender(link, sleeper), m_keys(keys), m_pointer(pointer) {}
+    : m_source(source), m_link(link), m_sleeper(sleeper), m_sender(link, sleeper), m_keys(keys),
+      m_pointer(pointer) {}
+
+CProfileUploader::~CProfileUploader() = default;
 
 bool CProfileUploader::Upload(int position) {
     if (!CDeviceImage::IsValidPosition(position)) {
@@ -27,67 +47,127 @@ bool CProfileUploader::Upload(int position) {
 }
 
 bool CProfileUploader::Upload(int position, int profileId) {
+    const std::optional<UploadJob> job = Prepare(position, profileId);
+    return job && Send(*job, m_sender);
+}
+
+std::optional<UploadJob> CProfileUploader::Prepare(int position, int profileId) {
     using namespace DeviceCommands;
     // Without a selected profile every wire number and macro block index
     // would be out of range; nothing is sent.
     if (!CDeviceImage::IsValidPosition(position)) {
         qCWarning(lcDevice, "upload skipped: no profile at list position %d", position);
-        return false;
+        return std::nullopt;
     }
-    // Every transfer counts: an upload with any report the mouse did not
-    // take (unplugged, no library) is reported as not delivered.
-    bool delivered = true;
-    auto Check = [&delivered](int result) { delivered = delivered && result != 0; };
-    Check(m_sender.SendCommand(UploadStart()));
-
+    // The whole profile or nothing: a missing row would send what the image
+    // still holds from an earlier upload, possibly of another profile.
     const std::vector<ButtonAssignment> buttons = m_source.LoadButtons(profileId);
-    if (buttons.empty()) {
-        qCWarning(lcDevice, "profile %d has no button rows; the previous ones are sent", profileId);
+    if (!HasAllButtons(buttons)) {
+        qCWarning(lcDevice,
+                  "upload of profile %d not sent: %zu of its nine button rows could be read "
+                  "in key order",
+                  profileId, buttons.size());
+        return std::nullopt;
+    }
+    const std::optional<PerformanceRow> row = m_source.LoadPerformance(profileId);
+    if (!row) {
+        qCWarning(lcDevice, "upload of profile %d not sent: its performance row could not be read",
+                  profileId);
+        return std::nullopt;
     }
     m_image.SetButtons(position, buttons);
-    if (const auto row = m_source.LoadPerformance(profileId)) {
-        m_image.SetPerformance(position, *row);
-    } else {
-        qCWarning(lcDevice, "profile %d has no performance row; the previous one is sent",
-                  profileId);
-    }
+    m_image.SetPerformance(position, *row);
     const PerformanceRow& performance = m_image.ProfileAt(position).performance;
 
+    // Host settings change on this thread, before the reports go out.
     m_pointer.Apply(performance.iAcc);
 
+    UploadJob job;
+    job.position = position;
+    job.profileId = profileId;
+    job.Command(UploadStart());
     const int wire = ProfileWireNumber(position);
-    Check(m_sender.SendCommand(ReportRate(wire, performance.iRat)));
-    m_sender.Pause(kPauseAfterRateMs);
+    job.Command(ReportRate(wire, performance.iRat));
+    job.Pause(kPauseAfterRateMs);
     if (performance.iDPI < 0 || performance.iDPI >= DPI_LEVEL_COUNT) {
         qCWarning(lcDevice, "DPI level index %d is out of range; level 1 is sent",
                   performance.iDPI);
     }
-    Check(m_sender.SendCommand(DpiLevel(wire, performance.iDPI)));
-    m_sender.Pause(kPauseAfterDpiLevelMs);
-    Check(m_sender.SendCommand(ConfigBlock(wire)));
-    Check(m_sender.SendPayload(m_image.BuildConfigBlock(position)));
-    m_sender.Pause(kPauseAfterConfigMs);
+    job.Command(DpiLevel(wire, performance.iDPI));
+    job.Pause(kPauseAfterDpiLevelMs);
+    job.Command(ConfigBlock(wire));
+    job.Payload(m_image.BuildConfigBlock(position));
+    job.Pause(kPauseAfterConfigMs);
 
     m_image.ClearPayloads();
     m_image.BuildButtonMapAndMacros(position, m_source, m_keys);
-    Check(m_sender.SendCommand(ButtonMap(wire)));
-    Check(m_sender.SendPayload(m_image.ButtonMap()));
-    m_sender.Pause(kPauseAfterButtonMapMs);
-    int blocks = 0;
+    job.Command(ButtonMap(wire));
+    job.Payload(m_image.ButtonMap());
+    job.Pause(kPauseAfterButtonMapMs);
     for (int slot = 0; slot < CDeviceImage::kSlotsPerProfile; ++slot) {
         const int index = position * CDeviceImage::kSlotsPerProfile + slot;
         if (m_image.IsMacroBlockSet(index)) {
-            Check(m_sender.SendCommand(MacroBlock(MacroSlotWireNumber(position, slot))));
-            Check(m_sender.SendPayload(m_image.MacroBlock(index)));
-            ++blocks;
+            job.Command(MacroBlock(MacroSlotWireNumber(position, slot)));
+            job.Payload(m_image.MacroBlock(index));
+            ++job.macroBlocks;
         }
     }
-    Check(m_sender.SendCommand(ActivateProfile(wire)));
+    job.Command(ActivateProfile(wire));
+    return job;
+}
+
+bool CProfileUploader::Send(const UploadJob& job, CCommandSender& sender,
+                            const std::atomic<bool>* stop) {
+    // Every transfer counts: an upload with any report the mouse did not
+    // take (unplugged, no library) is reported as not delivered.
+    bool delivered = true;
+    for (const UploadStep& step : job.steps) {
+        if (stop != nullptr && stop->load()) {
+            qCInfo(lcDevice, "upload of profile %d stopped before its end", job.profileId);
+            return false;
+        }
+        switch (step.kind) {
+        case UploadStep::Kind::Command:
+            delivered = sender.SendCommand(step.command) != 0 && delivered;
+            break;
+        case UploadStep::Kind::Payload:
+            delivered = sender.SendPayload(step.payload) != 0 && delivered;
+            break;
+        case UploadStep::Kind::Pause:
+            sender.Pause(step.pauseMs);
+            break;
+        }
+    }
     if (delivered) {
-        qCDebug(lcDevice, "uploaded profile %d at position %d with %d macro blocks", profileId,
-                position, blocks);
+        qCDebug(lcDevice, "uploaded profile %d at position %d with %d macro blocks", job.profileId,
+                job.position, job.macroBlocks);
     } else {
-        qCInfo(lcDevice, "upload of profile %d was not delivered (no mouse?)", profileId);
+        qCInfo(lcDevice, "upload of profile %d was not delivered (no mouse?)", job.profileId);
     }
     return delivered;
+}
+
+void CProfileUploader::StartSenderThread() {
+    if (!m_queue) {
+        m_queue = std::make_unique<CUploadQueue>(m_link, m_sleeper);
+    }
+}
+
+bool CProfileUploader::Request(int position, int profileId, QObject* context, ResultFn done) {
+    std::optional<UploadJob> job = Prepare(position, profileId);
+    if (!job) {
+        if (done) {
+            done(false);
+        }
+        return false;
+    }
+    if (m_queue) {
+        m_queue->Enqueue(std::move(*job), context, std::move(done));
+        return true;
+    }
+    const bool delivered = Send(*job, m_sender);
+    if (done) {
+        done(delivered);
+    }
+    return true;
 }

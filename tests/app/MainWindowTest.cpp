@@ -32,6 +32,8 @@ TEST_F(MainWindowTest, FollowsTheMouseArrivingAndLeaving) {
     Connect(1);
     EXPECT_EQ(state, gm::ConnConnected);
     EXPECT_TRUE(wnd->isVisible());
+    EXPECT_TRUE(Activations().empty()) << "the window is painted before the upload starts";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Activations().empty(); }, 5000));
     EXPECT_EQ(Activations(), std::vector<int>{1}) << "arrival uploads the selected profile";
     Connect(0);
     EXPECT_EQ(state, gm::ConnRemoved);

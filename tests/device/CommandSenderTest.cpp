@@ -2,6 +2,7 @@
 #include "CCommandSender.h"
 #include "DeviceCommands.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,8 +21,13 @@ public:
         reports.push_back(report);
         return writeResults.at(reports.size() - 1);
     }
-    void SleepMs(int milliseconds) override {
-        events.push_back("sleep " + std::to_string(milliseconds));
+    std::chrono::nanoseconds Now() override { return now; }
+    void SleepUntil(std::chrono::nanoseconds deadline) override {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        events.push_back("sleep " + std::to_string(ms.count()));
+        // Wakes `lateness` after the deadline, as a busy machine does.
+        now = std::max(now, deadline) + lateness;
+        deadlines.push_back(deadline);
     }
 
     std::vector<std::string> events;
@@ -29,6 +35,9 @@ public:
     std::vector<DataReport> reports;
     int featureResult = 1;
     std::vector<int> writeResults{64, 64};
+    std::chrono::nanoseconds now{0};
+    std::chrono::nanoseconds lateness{0};
+    std::vector<std::chrono::nanoseconds> deadlines;
 };
 
 Payload128 Pattern(int firstHalfSeed, int secondHalfSeed) {
@@ -67,7 +76,7 @@ TEST(CommandSenderTest, PayloadIsAlwaysTwoReportsWithPauses) {
     }
 }
 
-TEST(CommandSenderTest, PayloadResultIsTheLastWrite) {
+TEST(CommandSenderTest, PayloadIsDeliveredOnlyWhenBothHalvesAre) {
     RecordingLink link;
     link.writeResults = {64, 0};
     CCommandSender sender(link, link);
@@ -76,9 +85,30 @@ TEST(CommandSenderTest, PayloadResultIsTheLastWrite) {
     RecordingLink second;
     second.writeResults = {0, 64};
     CCommandSender other(second, second);
-    EXPECT_EQ(other.SendPayload(Pattern(1, 1)), 64);
+    EXPECT_EQ(other.SendPayload(Pattern(1, 1)), 0) << "a lost first half fails the payload";
     // A failed first half does not stop the second.
     EXPECT_EQ(second.reports.size(), 2u);
+
+    RecordingLink both;
+    CCommandSender whole(both, both);
+    EXPECT_EQ(whole.SendPayload(Pattern(1, 1)), 64);
+}
+
+// Late wake-ups do not add up: a pause that follows a pause ends a fixed time
+// after the previous one was due, while a pause after a report starts at the
+// report's end, so no gap is shorter than asked.
+TEST(CommandSenderTest, PausesEndAtAbsoluteTimesThatDoNotDrift) {
+    using std::chrono::milliseconds;
+    RecordingLink link;
+    link.lateness = milliseconds(3);
+    CCommandSender sender(link, link);
+    sender.SendPayload(Pattern(1, 1)); // write at 0, due 10, woken 13; write, due 23, woken 26
+    sender.Pause(20);                  // due 43 (23 + 20), not 46
+    sender.Pause(20);                  // due 63
+    sender.SendCommand(DeviceCommands::UploadStart());
+    const std::vector<std::chrono::nanoseconds> expected{milliseconds(10), milliseconds(23),
+                                                         milliseconds(43), milliseconds(63)};
+    EXPECT_EQ(link.deadlines, expected);
 }
 
 TEST(CommandSenderTest, CommandIsOneFeatureReportWithoutPause) {

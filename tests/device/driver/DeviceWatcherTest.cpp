@@ -4,8 +4,12 @@
 #include "CUdevEventSource.h"
 #include "PostRecorder.h"
 
+#include <atomic>
 #include <deque>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 constexpr int VID = 0x1017;
@@ -26,12 +30,16 @@ public:
         : m_present(std::move(present)), m_events(std::move(events)) {}
 
     std::vector<DeviceEvent> Enumerate() override { return m_present; }
-    bool Wait(DeviceEvent& event, int timeoutMs) override {
+    bool Wait(DeviceEvent& event, int wakeFd) override {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++waits;
         m_idle = m_events.empty();
         m_changed.notify_all();
         if (m_events.empty()) {
-            m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs));
+            // Nothing more will come: block until the watcher is stopped.
+            lock.unlock();
+            pollfd fd{wakeFd, POLLIN, 0};
+            poll(&fd, 1, -1);
             return false;
         }
         event = m_events.front();
@@ -42,6 +50,8 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_idle; });
     }
+
+    std::atomic<int> waits{0};
 
 private:
     std::vector<DeviceEvent> m_present;
@@ -140,5 +150,57 @@ TEST(DeviceWatcherTest, ParsesTheHidIdProperty) {
             EXPECT_EQ(vid, c.vid);
             EXPECT_EQ(pid, c.pid);
         }
+    }
+}
+
+// Idle, the watcher blocks on its source until it is stopped: it asks for the
+// next event once, not in time slices.
+TEST(DeviceWatcherTest, WaitsWithoutWakingUntilStopped) {
+    CNotifySink sink;
+    CDeviceWatcher watcher(sink, VID, PID);
+    auto source =
+        std::make_unique<ScriptedSource>(std::vector<DeviceEvent>{}, std::deque<DeviceEvent>{});
+    ScriptedSource* script = source.get();
+    watcher.Start(std::move(source));
+    ASSERT_TRUE(script->WaitDrained());
+    // Long enough for several of the old 100 ms slices.
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_EQ(script->waits.load(), 1);
+    watcher.Stop();
+    EXPECT_FALSE(watcher.IsRunning());
+}
+
+// A source that throws ends the watcher's thread quietly instead of the
+// process; the watcher can be stopped and started again.
+TEST(DeviceWatcherTest, ThrowingSourceEndsOnlyTheThread) {
+    class ThrowingSource : public IDeviceEventSource {
+    public:
+        explicit ThrowingSource(bool inEnumerate) : m_inEnumerate(inEnumerate) {}
+        std::vector<DeviceEvent> Enumerate() override {
+            if (m_inEnumerate) {
+                throw std::bad_alloc();
+            }
+            return {};
+        }
+        bool Wait(DeviceEvent&, int) override { throw std::runtime_error("udev went away"); }
+
+    private:
+        bool m_inEnumerate;
+    };
+    for (bool inEnumerate : {true, false}) {
+        PostRecorder recorder;
+        CNotifySink sink;
+        sink.Set(&recorder.window, 0x52D, 0x52E);
+        CDeviceWatcher watcher(sink, VID, PID);
+        watcher.Start(std::make_unique<ThrowingSource>(inEnumerate));
+        watcher.Stop();
+        EXPECT_TRUE(recorder.Posts().empty()) << inEnumerate;
+        auto source = std::make_unique<ScriptedSource>(std::vector<DeviceEvent>{Add("/hidraw0")},
+                                                       std::deque<DeviceEvent>{});
+        ScriptedSource* script = source.get();
+        watcher.Start(std::move(source));
+        ASSERT_TRUE(script->WaitDrained());
+        watcher.Stop();
+        EXPECT_EQ(recorder.Posts(), std::vector<std::string>{"52e 1 0"}) << inEnumerate;
     }
 }

@@ -1,10 +1,14 @@
 // The library's entry-point state: argument checks, choice of transport,
 // and the window it posts to.
 #include "CDriver.h"
+#include "EntryGuard.h"
 #include "PostRecorder.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
 
 namespace {
 // A transport that records the calls it gets and can post through the sink.
@@ -110,4 +114,38 @@ TEST(DriverTest, NothingIsPostedAfterTheMonitorIsClosed) {
     f.driver.CloseDevMonitor();
     f.last->Arrive();
     EXPECT_EQ(recorder.Posts(), std::vector<std::string>{"52e 1 0"});
+}
+
+// No exception crosses an entry point: a transport that cannot be made (here
+// it runs out of memory) fails the call with the entry point's failure value
+// 0, and the library goes on working once the transport can be made.
+TEST(DriverTest, AnExceptionInsideBecomesTheEntryPointsFailureValue) {
+    qunsetenv("GMOUSE_SIM_SOCKET");
+    bool fail = true;
+    std::string log;
+    CDriver driver{[&](CNotifySink& sink, const std::string&, int, int) {
+        if (fail) {
+            throw std::bad_alloc();
+        }
+        return std::unique_ptr<ITransport>(std::make_unique<RecordingTransport>(sink, log));
+    }};
+    const unsigned char data[64] = {};
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"Set_VIDPID", [&] { return driver.SetVidPid(0x1017, 0x9011); }},
+        {"Open_DevMonitor", [&] { return driver.OpenDevMonitor(nullptr, 0x52D, 0x52E); }},
+        {"Open_FeatureDevice", [&] { return driver.OpenFeatureDevice(); }},
+        {"Open_ReportDevice", [&] { return driver.OpenReportDevice(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EntryGuard::Call(c.name, 0, c.call), 0) << c.name;
+    }
+    fail = false;
+    for (const Case& c : cases) {
+        EXPECT_EQ(EntryGuard::Call(c.name, 0, c.call), 1) << c.name;
+    }
+    EXPECT_EQ(EntryGuard::Call("WriteUSB", 0, [&] { return driver.WriteUSB(data, 64); }), 64);
 }

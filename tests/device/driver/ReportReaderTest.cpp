@@ -3,8 +3,12 @@
 #include "NotificationReport.h"
 #include "PostRecorder.h"
 
+#include <atomic>
 #include <deque>
 #include <gtest/gtest.h>
+#include <new>
+#include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,4 +110,60 @@ TEST(ReportReaderTest, ReadErrorEndsTheReader) {
     EXPECT_FALSE(reader.IsRunning());
     reader.Stop();
     EXPECT_TRUE(recorder.Posts().empty());
+}
+
+namespace {
+// Blocks like a device that sends nothing, counting the reads; throws on
+// the read after `throwAfter` when asked to.
+class QuietDevice : public IReportSource {
+public:
+    int Read(uint8_t*, size_t, int wakeFd) override {
+        if (++reads > throwAfter) {
+            throw std::bad_alloc();
+        }
+        pollfd fd{wakeFd, POLLIN, 0};
+        poll(&fd, 1, -1);
+        return 0;
+    }
+    std::atomic<int> reads{0};
+    int throwAfter = 1000;
+};
+} // namespace
+
+// Idle, the reader blocks in one read until it is stopped instead of reading
+// in time slices.
+TEST(ReportReaderTest, ReadsWithoutWakingUntilStopped) {
+    QuietDevice device;
+    CNotifySink sink;
+    CReportReader reader(sink);
+    reader.Start(device);
+    // Long enough for many of the old 20 ms slices.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(device.reads.load(), 1);
+    reader.Stop();
+    EXPECT_FALSE(reader.IsRunning());
+    // It starts again after a stop.
+    reader.Start(device);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device.reads.load() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(device.reads.load(), 2);
+    reader.Stop();
+}
+
+// An exception from the device ends the reader's thread as a read error does,
+// not the process.
+TEST(ReportReaderTest, ThrowingDeviceEndsOnlyTheReader) {
+    QuietDevice device;
+    device.throwAfter = 0;
+    CNotifySink sink;
+    CReportReader reader(sink);
+    reader.Start(device);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (reader.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(reader.IsRunning());
+    reader.Stop();
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace UploadTestUtil;
@@ -351,29 +352,47 @@ TEST_F(ProfileUploaderTest, ExtraRowsIgnoredAndTextsCut) {
     EXPECT_EQ(blocks, 1);
 }
 
-// A profile without rows keeps what the image held from its last upload.
-TEST_F(ProfileUploaderTest, MissingRowsKeepThePreviousRecords) {
+// An upload needs the whole profile: without one of its nine button rows or
+// its performance row nothing is sent, the host is left alone and the image
+// keeps what it held (it is never sent with another profile's records).
+TEST_F(ProfileUploaderTest, IncompleteProfileSendsNothing) {
     ASSERT_TRUE(m_uploader->Upload(0, kPid));
-    const Payload128 firstMap = PayloadAfter(0x0D);
-    const Payload128 firstConfig = PayloadAfter(0x0C);
-    m_source.buttons.erase(kPid);
-    m_source.performance.erase(kPid);
-    m_hid.reports.clear();
-    ASSERT_TRUE(m_uploader->Upload(0, kPid));
-    EXPECT_EQ(Vec(PayloadAfter(0x0D)), Vec(firstMap));
-    EXPECT_EQ(Vec(PayloadAfter(0x0C)), Vec(firstConfig));
-}
-
-// A profile with fewer rows replaces only the positions it has.
-TEST_F(ProfileUploaderTest, FewerRowsReplaceOnlyTheirPositions) {
-    ASSERT_TRUE(m_uploader->Upload(0, kPid));
-    m_source.buttons[kPid] = {Button(1, 2), Button(2, 1)};
-    m_hid.reports.clear();
-    ASSERT_TRUE(m_uploader->Upload(0, kPid));
-    const Payload128 map = PayloadAfter(0x0D);
-    EXPECT_EQ(Hex(Entry(map, 0)), "01 00 F1 00");
-    EXPECT_EQ(Hex(Entry(map, 1)), "01 00 F0 00");
-    EXPECT_EQ(Hex(Entry(map, 4)), "09 00 05 04"); // button 8 kept its Ctrl+C
+    const CDeviceImage::Profile before = m_uploader->Image().ProfileAt(0);
+    struct Case {
+        const char* name;
+        std::function<void(CFakeProfileSource&)> change;
+    };
+    const Case cases[] = {
+        {"no button rows", [](CFakeProfileSource& s) { s.buttons.erase(kPid); }},
+        {"two button rows",
+         [](CFakeProfileSource& s) {
+             s.buttons[kPid] = {Button(1, 2), Button(2, 1)};
+         }},
+        {"eight rows, the read stopped early",
+         [](CFakeProfileSource& s) { s.buttons[kPid].pop_back(); }},
+        {"key 5 missing",
+         [](CFakeProfileSource& s) {
+             auto& rows = s.buttons[kPid];
+             rows.erase(rows.begin() + 4);
+             rows.push_back(Button(10, 1));
+         }},
+        {"no performance row", [](CFakeProfileSource& s) { s.performance.erase(kPid); }},
+    };
+    for (const Case& c : cases) {
+        CFakeProfileSource source = m_source;
+        c.change(source);
+        CProfileUploader uploader(source, m_hid, m_clock, *m_keys, *m_pointerSettings);
+        m_hid.reports.clear();
+        m_pointer.calls.clear();
+        EXPECT_FALSE(uploader.Upload(0, kPid)) << c.name;
+        EXPECT_TRUE(m_hid.reports.empty()) << c.name;
+        EXPECT_TRUE(m_pointer.calls.empty()) << c.name;
+        EXPECT_EQ(uploader.Image().ProfileAt(0).buttons[0], ButtonAssignment{}) << c.name;
+    }
+    // The image of the uploader that sent before is untouched by a failed one.
+    m_source.buttons[kPid].pop_back();
+    EXPECT_FALSE(m_uploader->Upload(0, kPid));
+    EXPECT_EQ(m_uploader->Image().ProfileAt(0).buttons, before.buttons);
 }
 
 // The map and the macro blocks are rebuilt from zero: a block that the last

@@ -189,4 +189,40 @@ TEST_F(UploadToSimTest, MouseHoldsTheMacroBlocksOfTheProfile) {
     EXPECT_EQ(macros.value("5").toString().left(20), QStringLiteral("000101e00106810681e0"));
 }
 
+// The whole stored profile or nothing: a missing button row, a row that does
+// not fetch cleanly (a key name longer than its column's buffer) or a
+// missing performance row sends nothing to the mouse and fails the upload,
+// even after an earlier upload left complete records in the image.
+TEST_F(UploadToSimTest, IncompleteStoredProfileSendsNothing) {
+    ASSERT_TRUE(m_uploader->Upload(0));
+    const int before = m_sim.Dump().value("reports").toInt();
+    ASSERT_GT(before, 0);
+    struct Case {
+        const char* name;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"button row of key 5 missing", "delete from iprofs_button where pID=%d and keyID=5"},
+        {"key name of key 3 too long for its buffer",
+         "update iprofs_button set keyName='"
+         "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk' where pID=%d and keyID=3"},
+        {"performance row missing", "delete from iprofs_dpi where pID=%d"},
+    };
+    for (const Case& c : cases) {
+        // Each case starts from the complete profile.
+        ASSERT_TRUE(m_db.Exec("drop table if exists saved_button"));
+        ASSERT_TRUE(m_db.Exec("drop table if exists saved_dpi"));
+        ASSERT_TRUE(m_db.Exec("create table saved_button as select * from iprofs_button"));
+        ASSERT_TRUE(m_db.Exec("create table saved_dpi as select * from iprofs_dpi"));
+        ASSERT_TRUE(m_db.Exec(CSql::Format(c.change, m_firstPid).constData())) << c.name;
+        EXPECT_FALSE(m_uploader->Upload(0)) << c.name;
+        EXPECT_EQ(m_sim.Dump().value("reports").toInt(), before) << c.name;
+        ASSERT_TRUE(m_db.Exec("delete from iprofs_button"));
+        ASSERT_TRUE(m_db.Exec("insert into iprofs_button select * from saved_button"));
+        ASSERT_TRUE(m_db.Exec("delete from iprofs_dpi"));
+        ASSERT_TRUE(m_db.Exec("insert into iprofs_dpi select * from saved_dpi"));
+    }
+    EXPECT_TRUE(m_uploader->Upload(0)) << "the restored profile is sent again";
+}
+
 } // namespace

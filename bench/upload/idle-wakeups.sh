@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Idle wake-ups of the running program: starts the virtual mouse (plugged)
+# and gmouse under a private Xvfb, lets the window come up and the start-up
+# upload finish, then counts each thread's context switches over an idle
+# period (default 60 s). A thread that blocks on its descriptors shows 0.
+#
+#   bench/upload/idle-wakeups.sh [BIN_DIR] [SECONDS]
+set -euo pipefail
+BIN=${1:-build/bench/bin}
+SECONDS_IDLE=${2:-60}
+WORK=$(mktemp -d -t gmouse-idle-XXXXXX)
+PIDS=()
+cleanup() {
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+export XDG_RUNTIME_DIR=$WORK GMOUSE_DATA_DIR=$WORK/user GMOUSE_SIM_SOCKET=$WORK/sim.sock
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+exec 3< <(Xvfb -displayfd 1 -noreset -nolisten tcp -screen 0 1280x800x24 2>/dev/null)
+PIDS+=($!)
+read -r -u 3 DISPLAY_NUMBER
+export DISPLAY=:$DISPLAY_NUMBER
+
+"$BIN/gmouse-sim" serve --socket "$GMOUSE_SIM_SOCKET" --plugged >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do [ -S "$GMOUSE_SIM_SOCKET" ] && break; sleep 0.05; done
+
+"$BIN/gmouse" >/dev/null 2>&1 &
+APP=$!
+PIDS+=($APP)
+sleep 5 # window shown, start-up upload done
+
+snapshot() {
+    for t in /proc/"$APP"/task/*; do
+        name=$(tr ' ' '_' <"$t/comm")
+        vol=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status")
+        inv=$(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$t/status")
+        echo "$(basename "$t") $name $vol $inv"
+    done | sort
+}
+snapshot >"$WORK/before"
+sleep "$SECONDS_IDLE"
+snapshot >"$WORK/after"
+
+echo "context switches per thread over ${SECONDS_IDLE} s of idleness (voluntary + involuntary):"
+join "$WORK/before" "$WORK/after" | awk '{
+    d = ($6 - $3) + ($7 - $4); total += d
+    printf "  %-8s %-16s %6d\n", $1, $2, d }
+    END { printf "  total %d\n", total }'
