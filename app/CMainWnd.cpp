@@ -257,9 +257,9 @@ void CMainWnd::OnRemoved() {
 
 void CMainWnd::OnDpiLevel(int levelIndex) {
     const int pid = m_profilePage->CurrentProfileId();
-    qCInfo(lcApp) << "mouse changed its DPI level to index" << levelIndex << "for profile" << pid;
-    // Stored only: the mouse already uses the level.
-    m_services.store.SetCurrentDpiLevel(pid, levelIndex);
+    qCDebug(lcApp) << "mouse changed its DPI level to index" << levelIndex << "for profile" << pid;
+    // Stored only (the mouse already uses the level), and once per burst.
+    m_profilePage->OnDpiLevel(levelIndex);
 }
 
 void CMainWnd::OnProfileSwitch(ProfileSwitchKind kind) {

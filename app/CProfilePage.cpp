@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,7 +41,11 @@ enum Key {
     KeySubArea = 13,
     KeyReset = 14,
 };
-constexpr int kNameChars = 29; // the name column keeps 29 characters
+// The name column keeps 29 bytes of UTF-8 (a 30-byte buffer with its end mark).
+constexpr int kNameBytes = Sql::kProfileNameBuffer - 1;
+// A flood of DPI-level reports from the mouse is stored once per this many
+// milliseconds: the last level wins.
+constexpr int kDpiStoreDelayMs = 200;
 const QString kFilter = QStringLiteral("Gaming Mouse Profile (*.gmps)");
 // The program folder is read-only once installed; the file choosers start in
 // the home folder.
@@ -90,10 +95,18 @@ CProfilePage::CProfilePage(const CLanguage* language, Services services, QWidget
     m_list->setGeometry(sel.left(), sel.bottom() + 1, sel.width(),
                         kMaxProfiles * COwnerListBox::kLineHeight + 6);
     m_list->hide();
+    // Escape in the open list closes it.
+    m_list->installEventFilter(this);
+
+    m_dpiTimer.setSingleShot(true);
+    m_dpiTimer.setInterval(kDpiStoreDelayMs);
+    connect(&m_dpiTimer, &QTimer::timeout, this, &CProfilePage::StoreDpiLevel);
 
     auto* edit = new CBmpEdit(this);
     edit->Create(0, KeyRect(KeyName), this, 0);
-    edit->setMaxLength(kNameChars);
+    // Input that the name column could not keep whole is refused as it is
+    // typed, so what the box shows is what is stored.
+    edit->SetMaxUtf8Bytes(kNameBytes);
     edit->setObjectName(QStringLiteral("profileNameEdit"));
     edit->hide();
     m_nameEdit = edit;
@@ -109,6 +122,8 @@ CProfilePage::CProfilePage(const CLanguage* language, Services services, QWidget
 
 CProfilePage::~CProfilePage() {
     qApp->removeEventFilter(this);
+    // A level the mouse reported last is not lost at exit.
+    StoreDpiLevel();
 }
 
 int CProfilePage::ProfileCount() const {
@@ -152,16 +167,19 @@ void CProfilePage::LoadList() {
     for (const ProfileEntry& e : m_s.store.ListProfiles()) {
         m_list->AddLine(e.name, static_cast<quint32>(e.pid) * 256 + 5);
     }
-    m_loading = false;
     if (m_list->count() > 0) {
         m_position = std::clamp(m_position, 0, m_list->count() - 1);
+        // Moving the list's row must not take the selection on its own: the
+        // page compares the profile it takes with the one the sub-pages hold.
         m_list->setCurrentRow(m_position);
-        m_prevPid = m_pid;
+        m_loading = false;
         TakeSelection();
         if (m_pid != m_prevPid) {
+            m_prevPid = m_pid;
             ApplyProfileToSubPages();
         }
     } else {
+        m_loading = false;
         m_pid = 0;
         m_name.clear();
         SetSelectorCaption(QString());
@@ -220,6 +238,8 @@ void CProfilePage::UpdateButtons() {
 }
 
 bool CProfilePage::UploadSelected() {
+    // The upload reads the profile's rows: the level the mouse reported goes in.
+    StoreDpiLevel();
     if (m_pid == 0 || ProfileCount() == 0) {
         return false;
     }
@@ -267,6 +287,24 @@ void CProfilePage::CloseList() {
     // However the list closes (double click, focus loss, the selector), the
     // profile chosen in it becomes the one the pages and the mouse use.
     ConfirmSelection();
+}
+
+void CProfilePage::CancelList() {
+    if (!m_listOpen) {
+        return;
+    }
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (static_cast<int>(m_list->LineValue(row) >> 8) == m_prevPid) {
+            if (row != m_list->currentRow()) {
+                m_loading = true;
+                m_list->setCurrentRow(row);
+                m_loading = false;
+                TakeSelection();
+            }
+            break;
+        }
+    }
+    CloseList();
 }
 
 void CProfilePage::ConfirmSelection() {
@@ -318,6 +356,7 @@ void CProfilePage::CopyProfile() {
     if (m_editing || m_pid == 0) {
         return;
     }
+    StoreDpiLevel();
     // Copy with the list full tells the user why nothing happens.
     if (ProfileCount() >= kMaxProfiles) {
         m_s.messageBox.Show(Text(109));
@@ -409,6 +448,11 @@ void CProfilePage::EndRename() {
 }
 
 bool CProfilePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && m_listOpen && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        CancelList();
+        return true;
+    }
     if (m_editing && event->type() == QEvent::MouseButtonPress && watched != m_nameEdit &&
         watched->isWidgetType()) {
         // Ends after this event is delivered, so the click still does its job.
@@ -443,6 +487,8 @@ void CProfilePage::ResetProfile() {
     if (m_pid == 0) {
         return;
     }
+    // A level still waiting must not overwrite the factory level afterwards.
+    StoreDpiLevel();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Lighting, performance, main buttons, side buttons: each writes its rows.
     for (int index : {SubLighting, SubPerformance, SubTopButtons, SubSideButtons}) {
@@ -457,6 +503,7 @@ void CProfilePage::ExportProfile() {
     if (m_pid == 0) {
         return;
     }
+    StoreDpiLevel();
     const QString path = m_s.fileDialogs.SaveFileName(this, ProposedFile(), kFilter);
     if (path.isEmpty()) {
         return;
@@ -473,6 +520,8 @@ void CProfilePage::ImportProfile() {
     if (m_pid == 0) {
         return;
     }
+    // A level still waiting must not overwrite the imported level afterwards.
+    StoreDpiLevel();
     const QString path = m_s.fileDialogs.OpenFileName(this, ProposedFile(), kFilter);
     if (path.isEmpty()) {
         return;
@@ -514,6 +563,36 @@ void CProfilePage::OnProfileSwitch(ProfileSwitchKind kind) {
     m_prevPid = m_pid;
     // The mouse has switched already: only the pages follow, nothing is sent.
     ApplyProfileToSubPages();
+}
+
+void CProfilePage::OnDpiLevel(int levelIndex) {
+    if (m_dpiLevel >= 0 && m_dpiPid != m_pid) {
+        // The waiting level belongs to the profile it was reported for.
+        StoreDpiLevel();
+    }
+    m_dpiPid = m_pid;
+    m_dpiLevel = levelIndex;
+    if (!m_dpiTimer.isActive()) {
+        m_dpiTimer.start();
+    }
+}
+
+void CProfilePage::StoreDpiLevel() {
+    m_dpiTimer.stop();
+    if (m_dpiLevel < 0) {
+        return;
+    }
+    const int pid = m_dpiPid;
+    const int level = m_dpiLevel;
+    m_dpiLevel = -1;
+    if (pid == 0) {
+        return;
+    }
+    if (!m_s.store.SetCurrentDpiLevel(pid, level)) {
+        qCWarning(lcApp) << "DPI level" << level << "of profile" << pid << "could not be stored";
+        return;
+    }
+    qCDebug(lcApp) << "stored DPI level" << level << "of profile" << pid;
 }
 
 void CProfilePage::OnButton(int key) {

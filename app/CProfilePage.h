@@ -7,6 +7,7 @@
 #include "INotificationHandler.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -52,6 +53,16 @@ public:
     bool UploadSelected();
     // The mouse switched profiles itself: move the selection, no upload.
     void OnProfileSwitch(ProfileSwitchKind kind);
+    // The mouse changed its DPI level itself (index 0..4) for the selected
+    // profile. The level is stored shortly after, once for a burst of
+    // reports (the last one wins), so a flood of reports does not hold up the
+    // window with a database write each.
+    void OnDpiLevel(int levelIndex);
+    // Stores a reported DPI level that is still waiting. Runs before anything
+    // reads or writes the profile's rows (uploads, reset, import, export,
+    // copy) and when the page closes.
+    void StoreDpiLevel();
+    bool DpiLevelWaiting() const { return m_dpiLevel >= 0; }
 
     int CurrentPosition() const { return m_position; }
     int CurrentProfileId() const { return m_pid; }
@@ -95,6 +106,8 @@ private:
     void OnListNotify(int code);
     void TakeSelection();
     void CloseList();
+    // Escape: the list closes on the profile that was chosen before it opened.
+    void CancelList();
     // A selection made in the list reaches the sub-pages and the mouse.
     void ConfirmSelection();
     void ApplyProfileToSubPages();
@@ -118,4 +131,9 @@ private:
     bool m_editing = false;
     bool m_ready = false;
     bool m_loading = false;
+
+    // A DPI level reported by the mouse and not stored yet (level -1: none).
+    QTimer m_dpiTimer;
+    int m_dpiPid = 0;
+    int m_dpiLevel = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "CMessageEvent.h"
 #include "CSkinFont.h"
+#include "CUtf8LengthValidator.h"
 #include "ControlNotify.h"
 #include "Messages.h"
 #include "SkinColors.h"
@@ -46,6 +47,14 @@ void CBmpEdit::SetIsNumber(int number) {
         setValidator(new QRegularExpressionValidator(re, this));
     } else {
         setValidator(nullptr);
+    }
+}
+
+void CBmpEdit::SetMaxUtf8Bytes(int maxBytes) {
+    const QValidator* old = validator();
+    setValidator(maxBytes > 0 ? new CUtf8LengthValidator(maxBytes, this) : nullptr);
+    if (old != nullptr && old->parent() == this) {
+        delete old;
     }
 }
 

@@ -21,6 +21,10 @@ public:
     void SetAlign(int align);
     // Accepts only a decimal number (digits and one decimal point).
     void SetIsNumber(int number);
+    // Refuses any input after which the text would take more than maxBytes
+    // bytes of UTF-8 (0: no limit). Replaces SetIsNumber's rule, and the
+    // reverse.
+    void SetMaxUtf8Bytes(int maxBytes);
     // Text and background colours (COLORREF), in that order.
     void SetColors(quint32 text, quint32 background);
     int ControlId() const { return m_id; }

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, FollowsTheMouseArrivingAndLeaving) {
     gm::SendMessage(wnd.get(), gm::WM_COMMAND, gm::CMD_SHOW_WINDOW, 0);
     EXPECT_TRUE(wnd->isVisible());
     wnd->repaint();
-    QTRY_VERIFY(!wnd->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !wnd->isVisible(); }));
 }
 
 TEST_F(MainWindowTest, DpiLevelFromTheMouseIsStoredWithoutUpload) {
@@ -60,11 +60,88 @@ TEST_F(MainWindowTest, DpiLevelFromTheMouseIsStoredWithoutUpload) {
     } cases[] = {{3, "2"}, {9, "0"}, {1, "0"}, {5, "4"}};
     for (const auto& c : cases) {
         gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0702, c.lo);
-        EXPECT_EQ(t.Scalar(QString("select iDPI from iprofs_dpi where pid=%1").arg(pid).toUtf8()),
-                  c.stored)
-            << "Lo " << c.lo;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return t.Scalar(
+                       QString("select iDPI from iprofs_dpi where pid=%1").arg(pid).toUtf8()) ==
+                   c.stored;
+        })) << "Lo "
+            << c.lo;
     }
     EXPECT_TRUE(hid.reports.empty());
+}
+
+// Counts every write of the stored DPI level, per profile, in the database itself.
+class DpiWriteCounter {
+public:
+    explicit DpiWriteCounter(CTestDatabase& db) : m_db(db) {
+        EXPECT_TRUE(m_db.Exec("create table dpi_writes(pid integer)"));
+        EXPECT_TRUE(m_db.Exec("create trigger count_dpi_writes after update of iDPI on iprofs_dpi "
+                              "begin insert into dpi_writes values(new.pID); end"));
+    }
+    std::string Writes(int pid) {
+        return m_db
+            .Scalar(QString("select count(*) from dpi_writes where pid=%1").arg(pid).toUtf8())
+            .toStdString();
+    }
+    std::string Level(int pid) {
+        return m_db.Scalar(QString("select iDPI from iprofs_dpi where pid=%1").arg(pid).toUtf8())
+            .toStdString();
+    }
+
+private:
+    CTestDatabase& m_db;
+};
+
+TEST_F(MainWindowTest, ABurstOfDpiLevelsIsStoredOnceWithTheLastLevel) {
+    DpiWriteCounter dpi(t);
+    const int pid = wnd->ProfilePage()->CurrentProfileId();
+    // The library posts its notifications; a mouse held on the DPI button
+    // sends hundreds of them.
+    constexpr int kBurst = 300;
+    for (int i = 0; i < kBurst; ++i) {
+        gm::PostMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0701, 1 + i % 5);
+    }
+    gm::PostMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0701, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dpi.Writes(pid) != "0"; }));
+    EXPECT_EQ(dpi.Writes(pid), "1");
+    EXPECT_EQ(dpi.Level(pid), "3") << "the last level of the burst";
+    EXPECT_FALSE(wnd->ProfilePage()->DpiLevelWaiting()) << "nothing more to write";
+    EXPECT_TRUE(hid.reports.empty());
+}
+
+TEST_F(MainWindowTest, APendingDpiLevelIsStoredForItsProfileAndBeforeAnUpload) {
+    DpiWriteCounter dpi(t);
+    const int first = wnd->ProfilePage()->CurrentProfileId();
+    store.AddProfile("B", 0, "");
+    wnd->ProfilePage()->LoadList();
+    // A level for the first profile, a switch on the mouse, a level for the
+    // second: each level belongs to the profile it was reported for.
+    gm::PostMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0701, 3);
+    gm::PostMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0801, 2);
+    gm::PostMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0701, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->ProfilePage()->CurrentPosition() == 1; }));
+    const int second = wnd->ProfilePage()->CurrentProfileId();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dpi.Writes(second) != "0"; }));
+    EXPECT_EQ(dpi.Writes(second), "1");
+    EXPECT_EQ(dpi.Level(first), "2");
+    EXPECT_EQ(dpi.Level(second), "4");
+    EXPECT_EQ(dpi.Writes(first), "1");
+
+    // A level still waiting when the mouse arrives is stored before the
+    // upload reads the profile, so the mouse keeps the level it reported.
+    gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0701, 2);
+    Connect(1);
+    EXPECT_EQ(dpi.Level(second), "1");
+    EXPECT_EQ(Activations(), std::vector<int>{2});
+    EXPECT_FALSE(wnd->ProfilePage()->DpiLevelWaiting()) << "stored once, not again later";
+    EXPECT_EQ(dpi.Writes(second), "2");
+
+    // A level still waiting when the window closes is stored too.
+    gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0703, 1);
+    EXPECT_TRUE(wnd->ProfilePage()->DpiLevelWaiting());
+    wnd.reset();
+    EXPECT_EQ(dpi.Level(second), "0");
+    EXPECT_EQ(dpi.Writes(second), "3");
 }
 
 TEST_F(MainWindowTest, ProfileSwitchNotificationsReachTheProfilePage) {

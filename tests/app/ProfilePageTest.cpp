@@ -10,6 +10,7 @@
 #include "Messages.h"
 
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
@@ -111,6 +112,127 @@ TEST_F(ProfilePageTest, RenameInPlace) {
         EXPECT_EQ(page->ProfileCount(), 2);
         EXPECT_EQ(store.ListProfiles()[1].name, c.expected) << "stored";
     }
+}
+
+// Typing into the name box: one printable ASCII character per key, anything
+// else committed as an input method does (Chinese, emoji).
+void Type(QLineEdit* edit, const QString& text) {
+    if (text.size() == 1 && text.at(0).unicode() < 0x80) {
+        QTest::keyClick(edit, text.at(0).toLatin1());
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &commit);
+}
+
+TEST_F(ProfilePageTest, TheNameBoxRefusesWhatTheNameColumnCannotKeepWhole) {
+    const QString zh(QChar(0x914D));                             // 3 bytes of UTF-8
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // 4 bytes, two UTF-16 units
+    auto repeat = [](const QString& piece, int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            out << piece;
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QStringList typed; // one entry per key press or input-method commit
+        QString shown;     // what the box shows, and what is stored
+    } cases[] = {
+        {"ASCII beyond the limit", repeat("x", 31), QString(29, 'x')},
+        {"Chinese: ten characters would need 30 bytes", repeat(zh, 16), zh.repeated(9)},
+        {"mixed, exactly at the limit", QStringList{"a", "b"} + repeat(zh, 9) + QStringList{"c"},
+         "ab" + zh.repeated(9)},
+        {"emoji ending exactly at the limit", repeat("y", 25) + QStringList{emoji, "z"},
+         QString(25, 'y') + emoji},
+        {"emoji one byte too long", repeat("w", 26) + QStringList{emoji}, QString(26, 'w')},
+        {"a committed phrase too long is refused whole",
+         QStringList{"a", "b", zh.repeated(10), zh.repeated(2)}, "ab" + zh.repeated(2)},
+    };
+    for (const auto& c : cases) {
+        page->StartRename();
+        ASSERT_TRUE(page->IsEditing()) << c.what;
+        page->NameEdit()->clear();
+        for (const QString& piece : c.typed) {
+            Type(page->NameEdit(), piece);
+        }
+        const std::string shown = c.shown.toStdString();
+        EXPECT_EQ(page->NameEdit()->text().toStdString(), shown) << c.what;
+        page->EndRename();
+        EXPECT_EQ(page->CurrentName().toStdString(), shown) << c.what;
+        EXPECT_EQ(store.ListProfiles().front().name.toStdString(), shown) << c.what << ": stored";
+        EXPECT_EQ(page->List()->LineText(0).toStdString(), shown) << c.what;
+    }
+}
+
+TEST_F(ProfilePageTest, ResetRightAfterStartActsOnTheSelectedProfile) {
+    // Two profiles stored before the page exists, as at a later start.
+    page.reset();
+    const int first = store.ListProfiles().front().pid;
+    ASSERT_NE(store.AddProfile("Second", 7, "me@example.org"), 0);
+    ButtonAssignment changed = source.LoadButtons(first).at(2);
+    changed.keyName = "Changed";
+    changed.iButton = 9;
+    changed.byFun = 6;
+    ASSERT_TRUE(store.UpdateButton(first, changed));
+    ASSERT_TRUE(t.Exec(QString("update iprofs_dpi set iRat=0,iCr1=5,i5Cnt=2 where pid=%1")
+                           .arg(first)
+                           .toUtf8()
+                           .constData()));
+
+    page = std::make_unique<CProfilePage>(&lang, Services());
+    page->show();
+    ASSERT_EQ(page->ProfileCount(), 2);
+    ASSERT_EQ(page->CurrentPosition(), 0);
+    ASSERT_EQ(page->CurrentProfileId(), first);
+    for (int i = 0; i < 4; ++i) {
+        auto* sub = dynamic_cast<CPlaceholderSubPage*>(page->SubPageAt(i));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->ProfileId(), first) << "sub-page " << i << " knows the profile at once";
+    }
+
+    Click("resetProfile");
+    const auto factory = store.LoadFactoryButton(3);
+    const auto perf = source.LoadPerformance(first);
+    const auto factoryPerf = store.LoadFactoryPerformance();
+    const auto factoryLight = store.LoadFactoryLighting();
+    ASSERT_TRUE(factory && perf && factoryPerf && factoryLight);
+    EXPECT_EQ(source.LoadButtons(first).at(2).keyName, factory->keyName);
+    EXPECT_EQ(source.LoadButtons(first).at(2).byFun, factory->byFun);
+    EXPECT_EQ(perf->iRat, factoryPerf->iRat);
+    EXPECT_EQ(perf->i5Cnt, factoryPerf->i5Cnt);
+    EXPECT_EQ(perf->iCr, factoryLight->iCr);
+    EXPECT_EQ(Activations(), std::vector<int>{1});
+}
+
+TEST_F(ProfilePageTest, EscapeClosesTheOpenListAndKeepsTheProfile) {
+    page->AddProfile();
+    const int pid = page->CurrentProfileId();
+    Click("profileSelector");
+    ASSERT_TRUE(page->IsListOpen());
+    QTest::keyClick(page->List(), Qt::Key_Down); // the user moves through the list
+    ASSERT_EQ(page->List()->currentRow(), 1);
+
+    QTest::keyClick(page->List(), Qt::Key_Escape);
+    EXPECT_FALSE(page->IsListOpen());
+    EXPECT_FALSE(page->List()->isVisible());
+    EXPECT_TRUE(Btn("addProfile")->isVisible());
+    EXPECT_TRUE(Btn("deleteProfile")->isVisible());
+    EXPECT_EQ(page->CurrentPosition(), 0) << "Escape leaves the profile that was chosen";
+    EXPECT_EQ(page->CurrentProfileId(), pid);
+    EXPECT_EQ(currentPid, pid);
+    EXPECT_EQ(page->List()->currentRow(), 0);
+    auto* sub = dynamic_cast<CPlaceholderSubPage*>(page->SubPageAt(0));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->ProfileId(), pid);
+    EXPECT_TRUE(hid.reports.empty()) << "nothing changed, nothing is sent";
+
+    // Escape with the list closed does nothing to the page.
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    EXPECT_FALSE(page->IsListOpen());
+    EXPECT_EQ(page->CurrentProfileId(), pid);
 }
 
 TEST_F(ProfilePageTest, ChoosingAProfileUploadsIt) {

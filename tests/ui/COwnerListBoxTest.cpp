@@ -190,10 +190,10 @@ TEST_F(OwnerListBoxTest, EditorCommitsWhenItLosesTheFocus) {
     QApplication::setActiveWindow(&page);
     list->OpenEditor(true);
     QLineEdit* edit = list->Editor();
-    QTRY_VERIFY(edit->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     edit->setText(QStringLiteral("2"));
     list->setFocus();
-    QTRY_VERIFY(!edit->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }));
     EXPECT_EQ(list->LineValue(1), MakeDelay(2000));
     EXPECT_EQ(list->LineText(1), QStringLiteral("2.000 s"));
 }
@@ -262,8 +262,8 @@ TEST_F(OwnerListBoxTest, SkinScrollBarCoversTheListsBarAndFollowsIt) {
     ASSERT_NE(skin, nullptr);
     EXPECT_TRUE(skin->HasImages());
     QScrollBar* bar = list->verticalScrollBar();
-    QTRY_VERIFY(bar->isVisible());
-    QTRY_VERIFY(skin->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return skin->isVisible(); }));
     EXPECT_EQ(skin->geometry(), QRect(bar->mapTo(&page, QPoint(0, 0)), bar->size()));
     EXPECT_TRUE(skin->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(skin->parentWidget(), &page);
