@@ -1,5 +1,6 @@
 // The real gmouse program: single instance, settings, the HID library and
 // the virtual mouse, observed through its log.
+#include "CLanguage.h"
 #include "ProgramRunner.h"
 #include "SimHarness.h"
 
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -113,6 +116,102 @@ TEST_F(ProgramTest, TalksToTheVirtualMouse) {
     EXPECT_TRUE(app.WaitForLog("mouse removed")) << app.Log().toStdString();
     ASSERT_TRUE(sim.Command({QStringLiteral("plug")}));
     EXPECT_TRUE(app.WaitForLogCount("mouse connected", 2)) << app.Log().toStdString();
+}
+
+// A per-user folder that cannot be created is not "another instance": the
+// user is told which folder, in the user's language, and the program ends
+// with a failure status. (The folders fail for root too: a regular file sits
+// in their place or above them.) The message box is ended by SIGTERM.
+TEST_F(ProgramTest, AnUnusableUserFolderIsToldAndEndsWithFailure) {
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("a-file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* locale;
+        QString folder;
+    } cases[] = {
+        {"en_US.UTF-8", file + QStringLiteral("/gmouse")},
+        {"zh_CN.UTF-8", file + QStringLiteral("/deeper/gmouse")},
+        {"en_US.UTF-8", file},
+    };
+    for (const auto& c : cases) {
+        CLanguage language;
+        language.Load(kBinDir, QString::fromLatin1(c.locale));
+        const QString expected = language.String(1360).arg(c.folder);
+        ASSERT_FALSE(language.String(1360).isEmpty());
+
+        QProcessEnvironment env = Env();
+        env.insert(QStringLiteral("GMOUSE_DATA_DIR"), c.folder);
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        ProgramRunner app(Program(), env);
+        ASSERT_TRUE(app.Start());
+        EXPECT_TRUE(app.WaitForLog(expected)) << c.locale << "\n" << app.Log().toStdString();
+        if (app.IsRunning()) {
+            ::kill(static_cast<pid_t>(app.Pid()), SIGTERM);
+        }
+        EXPECT_EQ(app.WaitForExit(), 1) << c.locale << "\n" << app.Log().toStdString();
+        EXPECT_FALSE(app.Log().contains(QStringLiteral("HID library")))
+            << "start-up must end before the main window";
+    }
+}
+
+// Qt's standard buttons and file dialogs speak the program's language.
+TEST_F(ProgramTest, QtTextsFollowTheLanguage) {
+    struct Case {
+        const char* locale;
+        const char* log;
+    } cases[] = {
+        {"zh_CN.UTF-8", "qtbase_zh_CN.qm\" installed"},
+        {"en_US.UTF-8", "HID library"},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment env = Env();
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        ProgramRunner app(Program(), env);
+        ASSERT_TRUE(app.Start());
+        EXPECT_TRUE(app.WaitForLog(QString::fromUtf8(c.log))) << app.Log().toStdString();
+        EXPECT_TRUE(app.WaitForLog(QStringLiteral("HID library"))) << app.Log().toStdString();
+        if (QByteArray(c.locale).startsWith("en")) {
+            EXPECT_FALSE(app.Log().contains(QStringLiteral("Qt translation")));
+        }
+    }
+}
+
+// SIGTERM (logout, service managers), SIGINT and SIGHUP end the program as
+// its close button does: exit status 0, the instance lock released, the
+// database closed (no -wal, -shm or -journal left), and the next start works.
+TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanly) {
+    SimHarness sim;
+    ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
+    const QDir folder(user.path());
+    const QStringList leftovers = {QStringLiteral("vorak.db-wal"), QStringLiteral("vorak.db-shm"),
+                                   QStringLiteral("vorak.db-journal"),
+                                   QStringLiteral("Vorak Game Mouse Driver Normal_configure.lock")};
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        ProgramRunner app(Program(), Env(sim.SocketPath()));
+        ASSERT_TRUE(app.Start());
+        ASSERT_TRUE(app.WaitForLog(QStringLiteral("database open"))) << app.Log().toStdString();
+        ASSERT_TRUE(app.WaitForLog(QStringLiteral("mouse connected"))) << app.Log().toStdString();
+        ASSERT_TRUE(folder.exists(leftovers.last())) << "the running program holds its lock";
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(app.Pid()), number), 0);
+        EXPECT_EQ(app.WaitForExit(), 0) << "signal " << number << "\n" << app.Log().toStdString();
+        for (const QString& name : leftovers) {
+            EXPECT_FALSE(folder.exists(name))
+                << name.toStdString() << " left behind after signal " << number;
+        }
+    }
+    // The database is whole and a new start succeeds at once.
+    ProgramRunner next(Program(), Env(sim.SocketPath()));
+    ASSERT_TRUE(next.Start());
+    EXPECT_TRUE(next.WaitForLog(QStringLiteral("database open"))) << next.Log().toStdString();
+    EXPECT_TRUE(next.WaitForLog(QStringLiteral("mouse connected"))) << next.Log().toStdString();
+    EXPECT_TRUE(next.IsRunning());
 }
 
 } // namespace

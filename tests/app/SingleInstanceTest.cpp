@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,6 +76,37 @@ TEST_F(SingleInstanceTest, InstancesOfOtherUserFoldersDoNotMeet) {
     CSingleInstance other(QString::fromLatin1(kName), otherUser.path(), runtime.path());
     EXPECT_TRUE(other.TryBecomeFirst());
     EXPECT_NE(other.SocketPath(), first->SocketPath());
+}
+
+// A lock held by another instance and a folder the lock cannot be written in
+// are different answers: only the first means "another instance runs". The
+// unusable folders fail for every user, root included (a regular file in the
+// folder's place or above it).
+TEST_F(SingleInstanceTest, AnotherInstanceIsToldApartFromAnUnusableFolder) {
+    auto first = Make();
+    ASSERT_EQ(first->TryClaim(), CSingleInstance::Claim::First);
+
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("a-file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QString folder;
+        CSingleInstance::Claim expected;
+    } cases[] = {
+        {user.path(), CSingleInstance::Claim::AnotherRunning},
+        {file, CSingleInstance::Claim::FolderUnusable},
+        {file + QStringLiteral("/gmouse"), CSingleInstance::Claim::FolderUnusable},
+        {file + QStringLiteral("/deeper/gmouse"), CSingleInstance::Claim::FolderUnusable},
+    };
+    for (const auto& c : cases) {
+        CSingleInstance instance(QString::fromLatin1(kName), c.folder, runtime.path());
+        EXPECT_EQ(instance.TryClaim(), c.expected) << c.folder.toStdString();
+        EXPECT_FALSE(instance.IsFirst());
+        EXPECT_EQ(instance.Folder(), QDir(c.folder).absolutePath());
+    }
 }
 
 TEST_F(SingleInstanceTest, NothingToTellWhenNoInstanceRuns) {

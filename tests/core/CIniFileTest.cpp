@@ -45,6 +45,39 @@ TEST_F(IniFileTest, ReadsValuesWithDefaultsAndCaseInsensitiveNames) {
     EXPECT_EQ(ini.ReadString("Setting", "Nope", "x"), "x");
 }
 
+// Integers are decimal whatever their leading zeros, and a value an int
+// cannot hold reads as missing instead of wrapping into another number.
+TEST_F(IniFileTest, IntegersAreDecimalAndOutOfRangeCountsAsMissing) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"010", 10},
+        {"0010", 10},
+        {"-010", -10},
+        {"+7", 7},
+        {"08", 8},
+        {"0x10", 0},
+        {"12abc", 12},
+        {"abc", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", -1},
+        {"3000000000", -1},
+        {"-2147483649", -1},
+        {"4294967296", -1},
+        {"99999999999999999999999", -1},
+        {"-99999999999999999999999", -1},
+        {"3000000000abc", -1},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(Path("n.data"), QByteArray("[Setting]\nUserID=") + c.value + "\n");
+        const CIniFile ini(Path("n.data"));
+        EXPECT_EQ(ini.ReadInt(QStringLiteral("Setting"), QStringLiteral("UserID"), -1), c.expected)
+            << "UserID=" << c.value;
+    }
+}
+
 TEST_F(IniFileTest, MissingFileGivesDefaults) {
     CIniFile ini(Path("absent.data"));
     EXPECT_EQ(ini.ReadString("Setting", "Email", ""), "");
