@@ -221,7 +221,9 @@ void CMouseApp::ReportUnusableFolder(const QString& folder) {
     m_language.Load(CAppPaths::ProgramFolder());
     m_qtTranslations = std::make_unique<CQtTranslations>();
     m_qtTranslations->Install(m_language.LocaleName());
-    const QString text = m_language.String(1360).arg(QDir::toNativeSeparators(folder));
+    const QString text = m_language.String(1360) + QLatin1Char('\n') +
+                         QDir::toNativeSeparators(folder) + QStringLiteral("\n\n") +
+                         m_language.String(1361) + QLatin1Char('\n') + m_language.String(1362);
     qCCritical(lcApp).noquote() << text;
     m_messageBox->Show(text);
 }

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class MainWindowTest : public AppFixture {
@@ -27,7 +29,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, FollowsTheMouseArrivingAndLeaving) {
-    EXPECT_EQ(wnd->windowTitle(), "Gaming mouse options");
+    EXPECT_EQ(wnd->windowTitle(), u"Gaming mouse options"_s);
     EXPECT_FALSE(wnd->isVisible());
     Connect(1);
     EXPECT_EQ(state, gm::ConnConnected);
@@ -58,15 +60,15 @@ TEST_F(MainWindowTest, DpiLevelFromTheMouseIsStoredWithoutUpload) {
     } cases[] = {{3, "2"}, {9, "0"}, {1, "0"}, {5, "4"}};
     for (const auto& c : cases) {
         gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0702, c.lo);
-        EXPECT_EQ(t.Scalar(QString("select iDPI from iprofs_dpi where pid=%1").arg(pid).toUtf8()),
-                  c.stored)
+        EXPECT_EQ(t.Scalar(u"select iDPI from iprofs_dpi where pid=%1"_s.arg(pid).toUtf8()),
+                  QString::fromLatin1(c.stored))
             << "Lo " << c.lo;
     }
     EXPECT_TRUE(hid.reports.empty());
 }
 
 TEST_F(MainWindowTest, ProfileSwitchNotificationsReachTheProfilePage) {
-    store.AddProfile("B", 0, "");
+    store.AddProfile(u"B"_s, 0, u""_s);
     wnd->ProfilePage()->LoadList();
     gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0801, 2);
     EXPECT_EQ(wnd->ProfilePage()->CurrentPosition(), 1);
@@ -105,15 +107,15 @@ TEST_F(MainWindowTest, SavedMacroUploadsOncePerButtonThatPlaysIt) {
 TEST_F(MainWindowTest, TabsAndHideButton) {
     Connect(1);
     EXPECT_EQ(wnd->CurrentTab(), 4);
-    QTest::mouseClick(wnd->findChild<CBitmapBtn*>("macroTab"), Qt::LeftButton);
+    QTest::mouseClick(wnd->findChild<CBitmapBtn*>(u"macroTab"_s), Qt::LeftButton);
     EXPECT_EQ(wnd->CurrentTab(), 5);
     ASSERT_NE(wnd->MacroPage(), nullptr);
     EXPECT_TRUE(wnd->MacroPage()->isVisible());
     EXPECT_FALSE(wnd->ProfilePage()->isVisible());
-    QTest::mouseClick(wnd->findChild<CBitmapBtn*>("profileTab"), Qt::LeftButton);
+    QTest::mouseClick(wnd->findChild<CBitmapBtn*>(u"profileTab"_s), Qt::LeftButton);
     EXPECT_TRUE(wnd->ProfilePage()->isVisible());
     EXPECT_FALSE(wnd->MacroPage()->isVisible());
-    QTest::mouseClick(wnd->findChild<CBitmapBtn*>("hideButton"), Qt::LeftButton);
+    QTest::mouseClick(wnd->findChild<CBitmapBtn*>(u"hideButton"_s), Qt::LeftButton);
     EXPECT_FALSE(wnd->isVisible());
     EXPECT_EQ(state, gm::ConnConnected) << "hiding keeps the program running";
 }

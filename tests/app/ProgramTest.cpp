@@ -11,6 +11,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kBinDir = QStringLiteral(GMOUSE_BIN_DIR);
@@ -28,7 +30,7 @@ protected:
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("gmouse.*.info=true"));
         if (simSocket.isEmpty()) {
             // A socket nobody listens on: no mouse, and the real hidraw is never touched.
-            env.insert(QStringLiteral("GMOUSE_SIM_SOCKET"), runtime.filePath("none.sock"));
+            env.insert(QStringLiteral("GMOUSE_SIM_SOCKET"), runtime.filePath(u"none.sock"_s));
         } else {
             env.insert(QStringLiteral("GMOUSE_SIM_SOCKET"), simSocket);
         }
@@ -40,7 +42,7 @@ protected:
 TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     ProgramRunner first(Program(), Env());
     ASSERT_TRUE(first.Start());
-    ASSERT_TRUE(first.WaitForLog("HID library bound")) << first.Log().toStdString();
+    ASSERT_TRUE(first.WaitForLog(u"HID library bound"_s)) << first.Log().toStdString();
 
     // A plain second start ends at once and leaves the first untouched.
     ProgramRunner plain(Program(), Env());
@@ -51,9 +53,9 @@ TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     ProgramRunner asking(Program(), Env());
     ASSERT_TRUE(asking.Start({QStringLiteral("12")}));
     EXPECT_EQ(asking.WaitForExit(), 0);
-    EXPECT_TRUE(first.WaitForLog("show request from a second instance"))
+    EXPECT_TRUE(first.WaitForLog(u"show request from a second instance"_s))
         << first.Log().toStdString();
-    EXPECT_EQ(first.Log().count("show request from a second instance"), 1)
+    EXPECT_EQ(first.Log().count(u"show request from a second instance"_s), 1)
         << "the plain start must not have asked";
     EXPECT_TRUE(first.IsRunning());
 
@@ -61,16 +63,16 @@ TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     first.Kill();
     ProgramRunner next(Program(), Env());
     ASSERT_TRUE(next.Start());
-    EXPECT_TRUE(next.WaitForLog("HID library bound")) << next.Log().toStdString();
+    EXPECT_TRUE(next.WaitForLog(u"HID library bound"_s)) << next.Log().toStdString();
     EXPECT_TRUE(next.IsRunning());
 }
 
 TEST_F(ProgramTest, StartsWithoutSettingsFileAndWritesThePowerSetting) {
-    ASSERT_FALSE(QFile::exists(kBinDir + "config.data")) << "the build ships no config.data";
+    ASSERT_FALSE(QFile::exists(kBinDir + u"config.data"_s)) << "the build ships no config.data";
     ProgramRunner app(Program(), Env());
     ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(app.WaitForLog("user id 0, e-mail \"\"")) << app.Log().toStdString();
-    QFile reg(user.filePath("registry.ini"));
+    ASSERT_TRUE(app.WaitForLog(u"user id 0, e-mail \"\""_s)) << app.Log().toStdString();
+    QFile reg(user.filePath(u"registry.ini"_s));
     ASSERT_TRUE(reg.open(QIODevice::ReadOnly));
     const QByteArray text = reg.readAll();
     EXPECT_TRUE(text.contains("Session Manager\\Power\\AwayModeEnabled]")) << text.constData();
@@ -90,19 +92,19 @@ TEST_F(ProgramTest, RunsWithoutTheHidLibrary) {
     for (const QString& sub : bin.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir().mkpath(folder.filePath(sub));
         for (const QString& name : QDir(bin.filePath(sub)).entryList(QDir::Files)) {
-            QFile::copy(bin.filePath(sub + "/" + name), folder.filePath(sub + "/" + name));
+            QFile::copy(bin.filePath(sub + u"/"_s + name), folder.filePath(sub + u"/"_s + name));
         }
     }
-    QFile::setPermissions(folder.filePath("gmouse"), QFile::permissions(Program()));
+    QFile::setPermissions(folder.filePath(u"gmouse"_s), QFile::permissions(Program()));
 
     SimHarness sim;
     ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
-    ProgramRunner app(folder.filePath("gmouse"), Env(sim.SocketPath()));
+    ProgramRunner app(folder.filePath(u"gmouse"_s), Env(sim.SocketPath()));
     ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(app.WaitForLog("HID library not available")) << app.Log().toStdString();
-    EXPECT_TRUE(app.WaitForLog("database open")) << app.Log().toStdString();
+    ASSERT_TRUE(app.WaitForLog(u"HID library not available"_s)) << app.Log().toStdString();
+    EXPECT_TRUE(app.WaitForLog(u"database open"_s)) << app.Log().toStdString();
     EXPECT_TRUE(app.IsRunning());
-    EXPECT_FALSE(app.Log().contains("mouse connected"));
+    EXPECT_FALSE(app.Log().contains(u"mouse connected"_s));
 }
 
 TEST_F(ProgramTest, TalksToTheVirtualMouse) {
@@ -110,12 +112,12 @@ TEST_F(ProgramTest, TalksToTheVirtualMouse) {
     ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
     ProgramRunner app(Program(), Env(sim.SocketPath()));
     ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(app.WaitForLog("mouse connected")) << app.Log().toStdString();
+    ASSERT_TRUE(app.WaitForLog(u"mouse connected"_s)) << app.Log().toStdString();
 
     ASSERT_TRUE(sim.Command({QStringLiteral("unplug")}));
-    EXPECT_TRUE(app.WaitForLog("mouse removed")) << app.Log().toStdString();
+    EXPECT_TRUE(app.WaitForLog(u"mouse removed"_s)) << app.Log().toStdString();
     ASSERT_TRUE(sim.Command({QStringLiteral("plug")}));
-    EXPECT_TRUE(app.WaitForLogCount("mouse connected", 2)) << app.Log().toStdString();
+    EXPECT_TRUE(app.WaitForLogCount(u"mouse connected"_s, 2)) << app.Log().toStdString();
 }
 
 // A per-user folder that cannot be created is not "another instance": the
@@ -140,8 +142,11 @@ TEST_F(ProgramTest, AnUnusableUserFolderIsToldAndEndsWithFailure) {
     for (const auto& c : cases) {
         CLanguage language;
         language.Load(kBinDir, QString::fromLatin1(c.locale));
-        const QString expected = language.String(1360).arg(c.folder);
-        ASSERT_FALSE(language.String(1360).isEmpty());
+        const QString expected = language.String(1360) + u'\n' + c.folder + u"\n\n"_s +
+                                 language.String(1361) + u'\n' + language.String(1362);
+        for (const int id : {1360, 1361, 1362}) {
+            ASSERT_FALSE(language.String(id).isEmpty()) << id;
+        }
 
         QProcessEnvironment env = Env();
         env.insert(QStringLiteral("GMOUSE_DATA_DIR"), c.folder);

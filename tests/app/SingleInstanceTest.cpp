@@ -14,6 +14,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr const char* kName = "Vorak Game Mouse Driver Normal_configure";
@@ -23,18 +25,18 @@ TEST(CommandLineTest, OnlyAFirstCharacterOneAsksToShow) {
         QStringList args; // program name first
         bool show;
     } cases[] = {
-        {{"gmouse"}, false},
-        {{"gmouse", "1"}, true},
-        {{"gmouse", "12"}, true},
-        {{"gmouse", "1abc", "x"}, true},
-        {{"gmouse", " 1"}, false},
-        {{"gmouse", "0", "1"}, false},
-        {{"gmouse", ""}, false},
-        {{"gmouse", "", "1"}, false}, // the joined line starts with a blank
+        {{u"gmouse"_s}, false},
+        {{u"gmouse"_s, u"1"_s}, true},
+        {{u"gmouse"_s, u"12"_s}, true},
+        {{u"gmouse"_s, u"1abc"_s, u"x"_s}, true},
+        {{u"gmouse"_s, u" 1"_s}, false},
+        {{u"gmouse"_s, u"0"_s, u"1"_s}, false},
+        {{u"gmouse"_s, u""_s}, false},
+        {{u"gmouse"_s, u""_s, u"1"_s}, false}, // the joined line starts with a blank
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CMouseApp::CommandLineRequestsShow(c.args), c.show)
-            << c.args.join('|').toStdString();
+            << c.args.join(u'|').toStdString();
     }
 }
 
