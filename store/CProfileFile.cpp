@@ -93,10 +93,10 @@ ButtonAssignment CProfileFile::UnpackButton(const ButtonBytes& b) {
 
 CProfileFile::PerformanceBytes CProfileFile::PackPerformance(const PerformanceRow& row) {
     PerformanceBytes b{};
-    const int values[19] = {row.IDs,     row.pID,     row.iDPI,    row.iDPIx[0], row.iDPIx[1],
-                            row.iDPIx[2], row.iDPIx[3], row.iDPIx[4], row.i5Cnt,  row.iRat,
-                            row.iAcc,    row.iBrDrSp, row.iCr[0],  row.iCr[1],  row.iCr[2],
-                            row.iCr[3],  row.iCr[4],  row.iCr[5],  row.iCr[6]};
+    const int values[19] = {row.IDs,      row.pID,      row.iDPI,     row.iDPIx[0], row.iDPIx[1],
+                            row.iDPIx[2], row.iDPIx[3], row.iDPIx[4], row.i5Cnt,    row.iRat,
+                            row.iAcc,     row.iBrDrSp,  row.iCr[0],   row.iCr[1],   row.iCr[2],
+                            row.iCr[3],   row.iCr[4],   row.iCr[5],   row.iCr[6]};
     static_assert(sizeof(values) / sizeof(values[0]) * 4 == kPerformanceSize);
     for (int i = 0; i < 19; ++i) {
         PutInt(&b[static_cast<size_t>(i) * 4], values[i]);

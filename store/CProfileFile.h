@@ -28,10 +28,10 @@
 #include <vector>
 
 struct ImportedProfile {
-    std::optional<QString> name;                 // absent when "profName" was missing
-    std::vector<ButtonAssignment> buttons;       // the usable button structures
-    std::optional<PerformanceRow> performance;   // absent when "DPIs" was unusable
-    int skippedParts = 0;                        // missing or damaged entries
+    std::optional<QString> name;               // absent when "profName" was missing
+    std::vector<ButtonAssignment> buttons;     // the usable button structures
+    std::optional<PerformanceRow> performance; // absent when "DPIs" was unusable
+    int skippedParts = 0;                      // missing or damaged entries
 };
 
 class CProfileFile {

@@ -52,12 +52,13 @@ int main(int argc, char** argv) {
     env.insert(QStringLiteral("GMOUSE_SIM_SOCKET"), dir.filePath(QStringLiteral("sim.sock")));
 
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                        QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1280x800x24")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x800x24")});
     xvfb.waitForReadyRead(20000);
-    const QString display = QStringLiteral(":") + QString::fromUtf8(xvfb.readAllStandardOutput()).trimmed();
+    const QString display =
+        QStringLiteral(":") + QString::fromUtf8(xvfb.readAllStandardOutput()).trimmed();
     env.insert(QStringLiteral("DISPLAY"), display);
 
     QProcess sim;
@@ -73,11 +74,12 @@ int main(int argc, char** argv) {
     auto waitWindow = [&](bool visible, int timeoutMs) {
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
-            const bool found = !Run(QStringLiteral("xdotool"),
-                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--name"), QStringLiteral("Gaming mouse options")},
-                                    env)
-                                    .isEmpty();
+            const bool found =
+                !Run(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), QStringLiteral("Gaming mouse options")},
+                     env)
+                     .isEmpty();
             if (found == visible) {
                 return true;
             }
@@ -96,22 +98,28 @@ int main(int argc, char** argv) {
         const QString db = dir.filePath(QStringLiteral("user/vorak.db"));
         for (int i = 1; i <= 4; ++i) {
             Run(QStringLiteral("sqlite3"),
-                {db, QStringLiteral(
-                         "insert into iprofile(profilename,userid,email,dID,devName,Buttons,ProfileMatch,"
-                         "datatime) values('Profile %1',0,'',0,'3306',9,'',datetime('now'));"
-                         "insert into iprofs_button(pid,keyid,keyname,ibutton,iclick,byfun,byvkey,byid,"
-                         "bystring,imode,icount,bdelay,idelay,datatime) select (select max(pid) from "
-                         "iprofile),keyid,keyname,ibutton,iclick,byfun,byvkey,byid,bystring,imode,icount,"
-                         "bdelay,idelay,datetime('now') from iprofs_button_default where Device='3306';"
-                         "insert into iprofs_dpi(pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,iRat,iAcc,"
-                         "iBrDrSp,iCr1,iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,datatime) select (select max(pid) "
-                         "from iprofile),iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,iRat,iAcc,iBrDrSp,iCr1,"
-                         "iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,datetime('now') from iprofs_dpi_default;")
-                         .arg(i)},
+                {db,
+                 QStringLiteral(
+                     "insert into "
+                     "iprofile(profilename,userid,email,dID,devName,Buttons,ProfileMatch,"
+                     "datatime) values('Profile %1',0,'',0,'3306',9,'',datetime('now'));"
+                     "insert into iprofs_button(pid,keyid,keyname,ibutton,iclick,byfun,byvkey,byid,"
+                     "bystring,imode,icount,bdelay,idelay,datatime) select (select max(pid) from "
+                     "iprofile),keyid,keyname,ibutton,iclick,byfun,byvkey,byid,bystring,imode,"
+                     "icount,"
+                     "bdelay,idelay,datetime('now') from iprofs_button_default where Device='3306';"
+                     "insert into "
+                     "iprofs_dpi(pID,iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,iRat,iAcc,"
+                     "iBrDrSp,iCr1,iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,datatime) select (select max(pid) "
+                     "from "
+                     "iprofile),iDPI,iDPI1,iDPI2,iDPI3,iDPI4,iDPI5,i5Cnt,iRat,iAcc,iBrDrSp,iCr1,"
+                     "iCr2,iCr3,iCr4,iCr5,iCr6,iCr7,datetime('now') from iprofs_dpi_default;")
+                     .arg(i)},
                 env);
         }
         std::printf("profiles stored: %s\n",
-                    qPrintable(Run(QStringLiteral("sqlite3"), {db, QStringLiteral("select count(*) from iprofile")}, env)));
+                    qPrintable(Run(QStringLiteral("sqlite3"),
+                                   {db, QStringLiteral("select count(*) from iprofile")}, env)));
     }
 
     std::vector<double> ms;
@@ -136,10 +144,11 @@ int main(int argc, char** argv) {
     std::sort(ms.begin(), ms.end());
     std::sort(rss.begin(), rss.end());
     if (!ms.empty()) {
-        std::printf("start to visible window: median %.1f ms, min %.1f ms, max %.1f ms (%zu runs)\n",
-                    ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
-        std::printf("resident memory 1 s after start: median %ld kB, max %ld kB\n", rss[rss.size() / 2],
-                    rss.back());
+        std::printf(
+            "start to visible window: median %.1f ms, min %.1f ms, max %.1f ms (%zu runs)\n",
+            ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
+        std::printf("resident memory 1 s after start: median %ld kB, max %ld kB\n",
+                    rss[rss.size() / 2], rss.back());
     }
     sim.kill();
     sim.waitForFinished(5000);
