@@ -47,7 +47,7 @@ BENCHMARK(BM_BuildAllPayloads)->Unit(benchmark::kMicrosecond);
 // fixed pauses are 110 ms plus 20 ms per macro block (nine here: 290 ms).
 void BM_WholeUpload(benchmark::State& state) {
     QTemporaryDir dir;
-    CRegistry registry(dir.filePath("registry.ini"));
+    CRegistry registry(dir.filePath(QStringLiteral("registry.ini")));
     CNullHostLink link;
     CHostPointerSettings pointer(registry, link);
     CThreadSleeper sleeper;
