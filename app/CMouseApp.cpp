@@ -237,6 +237,6 @@ void CMouseApp::OnTerminationSignal(int signalNumber) {
         // Before the main window (a start-up message box is open): leave
         // every running loop; start-up then ends as it would after the box.
         m_terminationRequested = true;
-        QCoreApplication::exit(m_exitCode);
+        QCoreApplication::exit();
     }
 }
