@@ -44,11 +44,17 @@ fi
 export QT_LOGGING_RULES="${QT_LOGGING_RULES:-gmouse.*.info=true}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it accepts
+  # connections; -noreset keeps it from resetting whenever its last client
+  # (xdotool, import) disconnects.
+  display_file="$XDG_RUNTIME_DIR/gmouse-xvfb.display"
+  rm -f "$display_file"
+  Xvfb -noreset -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   pids+=($!)
+  for _ in $(seq 100); do grep -q . "$display_file" 2>/dev/null && break; sleep 0.1; done
+  n=$(tr -dc '0-9' <"$display_file")
+  if [ -z "$n" ]; then echo "Xvfb did not start" >&2; exit 1; fi
   export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   unset QT_QPA_PLATFORM
 
   "$BIN/gmouse" &

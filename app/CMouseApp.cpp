@@ -10,20 +10,24 @@
 #include "CMenuWndHook.h"
 #include "CMessageEvent.h"
 #include "CMsgThreads.h"
+#include "COdbcConfig.h"
 #include "CProfileSource.h"
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
 #include "CQtFileDialogs.h"
 #include "CQtMessageBox.h"
+#include "CQtTranslations.h"
 #include "CRegistry.h"
 #include "CSingleInstance.h"
 #include "CStoreSettings.h"
+#include "CTerminationSignals.h"
 #include "CThreadSleeper.h"
 #include "CX11HostPointer.h"
 #include "CXkbKeyLayout.h"
 #include "Logging.h"
 #include "Messages.h"
 
+#include <QDir>
 #include <QPalette>
 
 namespace {
@@ -32,9 +36,22 @@ namespace {
 constexpr int kDatabaseWaitMs = 15000;
 } // namespace
 
+void CMouseApp::PrepareProcessEnvironment() {
+    // Only the ODBC folder matters here; the program folder needs the
+    // application object and is filled in later by the store's own settings.
+    CStoreSettings settings;
+    settings.userFolder = CAppPaths::UserDataFolder();
+    settings.odbcFolder = settings.userFolder;
+    COdbcConfig(settings).PrepareEnvironment();
+}
+
 CMouseApp::CMouseApp(int& argc, char** argv)
     : QApplication(argc, argv), m_messageBox(std::make_unique<CQtMessageBox>()),
       m_fileDialogs(std::make_unique<CQtFileDialogs>()) {
+    // From the first moment on, a termination request waits for the event
+    // loop and then ends the program through its normal shutdown.
+    m_signals = std::make_unique<CTerminationSignals>();
+    connect(m_signals.get(), &CTerminationSignals::received, this, &CMouseApp::OnTerminationSignal);
     setApplicationName(QStringLiteral("gmouse"));
     setQuitOnLastWindowClosed(false);
 }
@@ -70,7 +87,14 @@ bool CMouseApp::InitInstance() {
     m_userFolder = CAppPaths::UserDataFolder();
     m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName), m_userFolder,
                                                    CAppPaths::RuntimeFolder());
-    if (!m_instance->TryBecomeFirst()) {
+    const CSingleInstance::Claim claim = m_instance->TryClaim();
+    if (claim == CSingleInstance::Claim::FolderUnusable) {
+        ReportUnusableFolder(m_instance->Folder());
+        m_instance.reset();
+        m_exitCode = 1;
+        return false;
+    }
+    if (claim == CSingleInstance::Claim::AnotherRunning) {
         if (m_showRequest) {
             const bool sent = m_instance->SendCommand(gm::CMD_SHOW_WINDOW);
             qCInfo(lcApp) << "another instance is running; show request"
@@ -100,6 +124,9 @@ bool CMouseApp::InitInstance() {
     m_programFolder = CAppPaths::ProgramFolder();
     m_skinFolder = CAppPaths::SkinFolder();
     m_language.Load(m_programFolder);
+    // Qt's own texts (standard buttons, file dialogs) in the same language.
+    m_qtTranslations = std::make_unique<CQtTranslations>();
+    m_qtTranslations->Install(m_language.LocaleName());
 
     // 8. Skin every popup menu.
     CMenuWndHook::InstallHook();
@@ -153,6 +180,10 @@ bool CMouseApp::InitInstance() {
                                     m_userId,      m_email,        &currentProfileId};
     m_mainWnd = std::make_unique<CMainWnd>(&m_language, *m_hid, connectionState, services);
     qCDebug(lcApp) << "main window built";
+    if (m_terminationRequested) {
+        // Asked to end while start-up was still running.
+        gm::PostMessage(m_mainWnd.get(), gm::WM_CLOSE, 0, 0);
+    }
     if (!dbOpen) {
         // A slow open that ends later still fills the profile list.
         connect(m_worker.get(), &CMsgThreads::DatabaseOpened, m_mainWnd.get(), [this](bool open) {
@@ -185,5 +216,29 @@ int CMouseApp::ExitInstance() {
         m_instance->Release();
         m_instance.reset();
     }
-    return 0;
+    return m_exitCode;
+}
+
+void CMouseApp::ReportUnusableFolder(const QString& folder) {
+    m_language.Load(CAppPaths::ProgramFolder());
+    m_qtTranslations = std::make_unique<CQtTranslations>();
+    m_qtTranslations->Install(m_language.LocaleName());
+    const QString text = m_language.String(1360) + QLatin1Char('\n') +
+                         QDir::toNativeSeparators(folder) + QStringLiteral("\n\n") +
+                         m_language.String(1361) + QLatin1Char('\n') + m_language.String(1362);
+    qCCritical(lcApp).noquote() << text;
+    m_messageBox->Show(text);
+}
+
+void CMouseApp::OnTerminationSignal(int signalNumber) {
+    qCInfo(lcApp) << "signal" << signalNumber << "received: closing";
+    if (m_mainWnd) {
+        // The close button's way out: the window closes and the loop ends.
+        gm::PostMessage(m_mainWnd.get(), gm::WM_CLOSE, 0, 0);
+    } else {
+        // Before the main window (a start-up message box is open): leave
+        // every running loop; start-up then ends as it would after the box.
+        m_terminationRequested = true;
+        QCoreApplication::exit();
+    }
 }

@@ -28,11 +28,18 @@ class CHostPointerSettings;
 class CX11HostPointer;
 class CRegistry;
 class CThreadSleeper;
+class CQtTranslations;
+class CTerminationSignals;
 
 class CMouseApp : public QApplication {
     Q_OBJECT
 public:
     static constexpr const char* kInstanceName = "Vorak Game Mouse Driver Normal_configure";
+
+    // Sets the process environment the program needs (the ODBC files of the
+    // per-user folder). Runs before the application object exists: once Qt's
+    // own threads run, the environment must no longer change.
+    static void PrepareProcessEnvironment();
 
     CMouseApp(int& argc, char** argv);
     ~CMouseApp() override;
@@ -43,7 +50,8 @@ public:
     // process should end without further work (second instance, or after the
     // main window closed).
     bool InitInstance();
-    // Shutdown: releases the menu skin, the instance lock; returns the exit code.
+    // Shutdown: releases the menu skin, the instance lock; returns the exit
+    // code (0, or 1 when start-up could not use the per-user folder).
     int ExitInstance();
 
     // True when the command line (program name excluded) begins with "1".
@@ -66,6 +74,15 @@ public:
     int connectionState = 0;
 
 private:
+    // SIGTERM, SIGINT, SIGHUP: end as the close button does.
+    void OnTerminationSignal(int signalNumber);
+    // Tells the user that the per-user folder cannot be used.
+    void ReportUnusableFolder(const QString& folder);
+
+    int m_exitCode = 0;
+    bool m_terminationRequested = false;
+    std::unique_ptr<CTerminationSignals> m_signals;
+    std::unique_ptr<CQtTranslations> m_qtTranslations;
     bool m_showRequest = false;
     QString m_programFolder;
     QString m_skinFolder;

@@ -17,6 +17,7 @@ CSingleInstance::CSingleInstance(const QString& name, const QString& userFolder,
                                  const QString& runtimeFolder, QObject* parent)
     : QObject(parent) {
     const QString folder = QDir(userFolder).absolutePath();
+    m_folder = folder;
     m_lockPath = folder + QLatin1Char('/') + name + QStringLiteral(".lock");
     // One socket per (instance name, per-user folder), short enough for the
     // 108-byte limit of socket paths.
@@ -31,19 +32,30 @@ CSingleInstance::~CSingleInstance() {
     Release();
 }
 
-bool CSingleInstance::TryBecomeFirst() {
+CSingleInstance::Claim CSingleInstance::TryClaim() {
     if (m_isFirst) {
-        return true;
+        return Claim::First;
     }
-    QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
+    if (!QDir().mkpath(m_folder)) {
+        qCWarning(lcApp) << "cannot create the per-user folder" << m_folder;
+        return Claim::FolderUnusable;
+    }
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // No age limit: a lock is stale only when its owner process is gone,
     // which QLockFile checks by process id.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
-        qCDebug(lcApp) << "another instance holds" << m_lockPath << "error" << m_lock->error();
+        const QLockFile::LockError error = m_lock->error();
         m_lock.reset();
-        return false;
+        // Only a lock held by a live process means another instance; a lock
+        // file that cannot be created (no write permission, no such folder)
+        // is a folder the program cannot work in.
+        if (error == QLockFile::LockFailedError) {
+            qCDebug(lcApp) << "another instance holds" << m_lockPath;
+            return Claim::AnotherRunning;
+        }
+        qCWarning(lcApp) << "cannot write the instance lock" << m_lockPath << "error" << error;
+        return Claim::FolderUnusable;
     }
     m_isFirst = true;
 
@@ -55,7 +67,7 @@ bool CSingleInstance::TryBecomeFirst() {
     if (!m_server->listen(m_socketPath)) {
         qCWarning(lcApp) << "cannot listen on" << m_socketPath << m_server->errorString();
     }
-    return true;
+    return Claim::First;
 }
 
 void CSingleInstance::OnNewConnection() {

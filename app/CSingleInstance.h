@@ -24,8 +24,18 @@ public:
                     QObject* parent = nullptr);
     ~CSingleInstance() override;
 
-    // Takes the lock and starts listening. False when another instance runs.
-    bool TryBecomeFirst();
+    enum class Claim {
+        First,          // this process holds the lock and listens
+        AnotherRunning, // another live process holds the lock
+        FolderUnusable, // the per-user folder cannot be created or written
+    };
+
+    // Takes the lock and starts listening. A lock that cannot be taken because
+    // another process holds it is told apart from one that cannot be written
+    // at all (missing rights, a file in the folder's place).
+    Claim TryClaim();
+    // TryClaim() == Claim::First.
+    bool TryBecomeFirst() { return TryClaim() == Claim::First; }
     // Asks the running instance to carry out a command; true when delivered.
     bool SendCommand(quint32 command, int timeoutMs = 2000) const;
     // Releases the lock and stops listening (also done on destruction).
@@ -34,6 +44,8 @@ public:
     bool IsFirst() const { return m_isFirst; }
     QString SocketPath() const { return m_socketPath; }
     QString LockPath() const { return m_lockPath; }
+    // The per-user folder the lock lives in (absolute, no trailing '/').
+    QString Folder() const { return m_folder; }
 
 signals:
     // A second instance asked for a command (6001: show the window).
@@ -42,6 +54,7 @@ signals:
 private:
     void OnNewConnection();
 
+    QString m_folder;
     QString m_lockPath;
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;

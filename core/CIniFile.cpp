@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -128,19 +129,26 @@ int CIniFile::ReadInt(const QString& section, const QString& key, int defaultVal
     if (!Lookup(section, key, &v)) {
         return defaultValue;
     }
+    // Decimal only ("010" is ten, not eight): an optional sign, then digits;
+    // anything after them is ignored, as with the usual profile readers
+    // ("12abc" -> 12). A value without digits reads as 0.
+    qsizetype end = 0;
+    if (end < v.size() && (v[end] == QLatin1Char('-') || v[end] == QLatin1Char('+'))) {
+        ++end;
+    }
+    const qsizetype firstDigit = end;
+    while (end < v.size() && v[end] >= QLatin1Char('0') && v[end] <= QLatin1Char('9')) {
+        ++end;
+    }
+    if (end == firstDigit) {
+        return 0;
+    }
+    // A number an int cannot hold is never wrapped into another one: the key
+    // counts as missing.
     bool ok = false;
-    const qlonglong n = v.toLongLong(&ok, 0);
-    if (!ok) {
-        // Leading digits count, as with the usual profile readers ("12abc" -> 12).
-        qsizetype end = 0;
-        if (end < v.size() && (v[end] == QLatin1Char('-') || v[end] == QLatin1Char('+'))) {
-            ++end;
-        }
-        while (end < v.size() && v[end].isDigit()) {
-            ++end;
-        }
-        const qlonglong m = v.left(end).toLongLong(&ok);
-        return ok ? static_cast<int>(m) : 0;
+    const qlonglong n = v.left(end).toLongLong(&ok, 10);
+    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+        return defaultValue;
     }
     return static_cast<int>(n);
 }

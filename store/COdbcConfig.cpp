@@ -19,8 +19,16 @@ void COdbcConfig::PrepareEnvironment() const {
     if (folder.endsWith(QLatin1Char('/')) && folder.size() > 1) {
         folder.chop(1);
     }
-    qputenv("ODBCSYSINI", QFile::encodeName(folder));
-    qputenv("ODBCINI", QFile::encodeName(m_settings.odbcFolder + QStringLiteral("odbc.ini")));
+    // The program sets both before its application object exists; once other
+    // threads run, an unchanged variable is not written again (a write can
+    // move the environment under a thread reading it).
+    const auto set = [](const char* name, const QByteArray& value) {
+        if (qgetenv(name) != value) {
+            qputenv(name, value);
+        }
+    };
+    set("ODBCSYSINI", QFile::encodeName(folder));
+    set("ODBCINI", QFile::encodeName(m_settings.odbcFolder + QStringLiteral("odbc.ini")));
 }
 
 QString COdbcConfig::SetupLibraryPath() const {

@@ -171,10 +171,10 @@ int main(int argc, char** argv) {
     QProcess sim;
     sim.setProcessEnvironment(env);
     sim.start(kBin + QStringLiteral("gmouse-sim"),
-              {QStringLiteral("serve"), QStringLiteral("--socket"), env.value("GMOUSE_SIM_SOCKET"),
-               QStringLiteral("--plugged")});
+              {QStringLiteral("serve"), QStringLiteral("--socket"),
+               env.value(QStringLiteral("GMOUSE_SIM_SOCKET")), QStringLiteral("--plugged")});
     QDeadlineTimer up(10000);
-    while (!QFile::exists(env.value("GMOUSE_SIM_SOCKET")) && !up.hasExpired()) {
+    while (!QFile::exists(env.value(QStringLiteral("GMOUSE_SIM_SOCKET"))) && !up.hasExpired()) {
         QThread::msleep(10);
     }
 

@@ -74,7 +74,7 @@ void ReportAgainstPauses(benchmark::State& state, const std::vector<double>& ms)
 // The profile's payloads, the host link and the uploader of one benchmark.
 struct UploadRig {
     QTemporaryDir dir;
-    CRegistry registry{dir.filePath("registry.ini")};
+    CRegistry registry{dir.filePath(QStringLiteral("registry.ini"))};
     CNullHostLink link;
     CHostPointerSettings pointer{registry, link};
     CThreadSleeper sleeper;

@@ -32,9 +32,9 @@ extern "C" {
 typedef void (*HidPostFn)(void* context, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 typedef struct HidWindow {
-    uint32_t size;      /* sizeof(HidWindow), for future growth */
-    HidPostFn post;     /* queues (message, wParam, lParam) to the window */
-    void* context;      /* passed back to post */
+    uint32_t size;  /* sizeof(HidWindow), for future growth */
+    HidPostFn post; /* queues (message, wParam, lParam) to the window */
+    void* context;  /* passed back to post */
 } HidWindow;
 
 int Set_VIDPID(int vendorId, int productId);

@@ -53,8 +53,8 @@ public:
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture()
-        : registry(regDir.filePath("registry.ini")), pointerSettings(registry, pointer),
-          keys(nullptr), store(t.db), source(t.db),
+        : registry(regDir.filePath(QStringLiteral("registry.ini"))),
+          pointerSettings(registry, pointer), keys(nullptr), store(t.db), source(t.db),
           uploader(source, hid, clock, keys, pointerSettings) {
         CAppPaths::SetProgramFolderForTesting(QStringLiteral(GMOUSE_BIN_DIR));
         lang.Load(QStringLiteral(GMOUSE_BIN_DIR), QStringLiteral("en"));

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kBinDir = QStringLiteral(GMOUSE_BIN_DIR);
@@ -37,7 +39,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
             GTEST_SKIP() << "xdotool missing (scripts/install-deps.sh installs it)";
         }
         ASSERT_TRUE(x.Start(QStringLiteral("1280x800x24"))) << x.ErrorString().toStdString();
@@ -46,44 +48,47 @@ protected:
 
     QProcessEnvironment Env() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", x.Display());
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("WAYLAND_DISPLAY");
-        env.insert("GMOUSE_DATA_DIR", user.path());
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("GMOUSE_SIM_SOCKET", sim.SocketPath());
-        env.insert("QT_LOGGING_RULES", "gmouse.*.info=true");
+        env.insert(u"DISPLAY"_s, x.Display());
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        env.remove(u"WAYLAND_DISPLAY"_s);
+        env.insert(u"GMOUSE_DATA_DIR"_s, user.path());
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        env.insert(u"GMOUSE_SIM_SOCKET"_s, sim.SocketPath());
+        env.insert(u"QT_LOGGING_RULES"_s, u"gmouse.*.info=true"_s);
         return env;
     }
 
     QString Xdo(const QStringList& args) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", x.Display());
+        env.insert(u"DISPLAY"_s, x.Display());
         p.setProcessEnvironment(env);
-        p.start("xdotool", args);
+        p.start(u"xdotool"_s, args);
         p.waitForFinished(10000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    QString VisibleWindow() const { return Xdo({"search", "--onlyvisible", "--name", kTitle}); }
+    QString VisibleWindow() const {
+        return Xdo({u"search"_s, u"--onlyvisible"_s, u"--name"_s, kTitle});
+    }
     bool WaitVisible(bool visible) {
         return WaitFor([&] { return VisibleWindow().isEmpty() != visible; });
     }
     // Clicks at a point of the window (window coordinates).
     void ClickAt(int wx, int wy) {
-        const QString id = VisibleWindow().section('\n', 0, 0);
+        const QString id = VisibleWindow().section(u'\n', 0, 0);
         ASSERT_FALSE(id.isEmpty());
         int left = 0;
         int top = 0;
-        for (const QString& line : Xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
-            if (line.startsWith("X="))
+        for (const QString& line : Xdo({u"getwindowgeometry"_s, u"--shell"_s, id}).split(u'\n')) {
+            if (line.startsWith(u"X="_s))
                 left = line.mid(2).toInt();
-            if (line.startsWith("Y="))
+            if (line.startsWith(u"Y="_s))
                 top = line.mid(2).toInt();
         }
         // One call, in order; "--sync" would wait forever when the pointer
         // is already there.
-        Xdo({"mousemove", QString::number(left + wx), QString::number(top + wy), "click", "1"});
+        Xdo({u"mousemove"_s, QString::number(left + wx), QString::number(top + wy), u"click"_s,
+             u"1"_s});
     }
 
     // Window ids of the program (class "gmouse") with their geometry.
@@ -97,20 +102,21 @@ protected:
     std::vector<Geometry> ProgramWindows() const {
         std::vector<Geometry> out;
         for (const QString& id :
-             Xdo({"search", "--onlyvisible", "--class", "gmouse"}).split('\n')) {
+             Xdo({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"gmouse"_s}).split(u'\n')) {
             if (id.isEmpty()) {
                 continue;
             }
             Geometry g;
             g.id = id;
-            for (const QString& line : Xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
-                if (line.startsWith("X="))
+            for (const QString& line :
+                 Xdo({u"getwindowgeometry"_s, u"--shell"_s, id}).split(u'\n')) {
+                if (line.startsWith(u"X="_s))
                     g.x = line.mid(2).toInt();
-                if (line.startsWith("Y="))
+                if (line.startsWith(u"Y="_s))
                     g.y = line.mid(2).toInt();
-                if (line.startsWith("WIDTH="))
+                if (line.startsWith(u"WIDTH="_s))
                     g.width = line.mid(6).toInt();
-                if (line.startsWith("HEIGHT="))
+                if (line.startsWith(u"HEIGHT="_s))
                     g.height = line.mid(7).toInt();
             }
             out.push_back(g);
@@ -128,7 +134,7 @@ protected:
         return false;
     }
     void ClickScreen(int x, int y, int button) {
-        Xdo({"mousemove", QString::number(x), QString::number(y), "click",
+        Xdo({u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s,
              QString::number(button)});
     }
 
@@ -146,18 +152,18 @@ protected:
 
     int UploadStarts() {
         int n = 0;
-        for (const auto& entry : sim.Dump().value("log").toArray()) {
-            if (entry.toObject().value("hex").toString() == "0188020000000074") {
+        for (const auto& entry : sim.Dump().value(u"log"_s).toArray()) {
+            if (entry.toObject().value(u"hex"_s).toString() == u"0188020000000074"_s) {
                 ++n;
             }
         }
         return n;
     }
-    int ActiveProfile() { return sim.Dump().value("activeProfile").toInt(); }
+    int ActiveProfile() { return sim.Dump().value(u"activeProfile"_s).toInt(); }
 
     QString Sql(const QString& query) const {
         QProcess p;
-        p.start("sqlite3", {user.filePath("vorak.db"), query});
+        p.start(u"sqlite3"_s, {user.filePath(u"vorak.db"_s), query});
         p.waitForFinished(10000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
@@ -169,7 +175,7 @@ protected:
 };
 
 TEST_F(EndToEndTest, TheProgramFollowsTheMouse) {
-    ProgramRunner app(kBinDir + "gmouse", Env());
+    ProgramRunner app(kBinDir + u"gmouse"_s, Env());
     ASSERT_TRUE(app.Start());
 
     // Plugged in: the window appears and the first profile is uploaded.
@@ -179,24 +185,24 @@ TEST_F(EndToEndTest, TheProgramFollowsTheMouse) {
 
     // The user adds a profile with the add button (page at 21,86; button at 336..368, 12..44).
     ClickAt(21 + 352, 86 + 28);
-    ASSERT_TRUE(WaitFor([&] { return Sql("select count(*) from iprofile") == "2"; }))
+    ASSERT_TRUE(WaitFor([&] { return Sql(u"select count(*) from iprofile"_s) == u"2"_s; }))
         << app.Log().toStdString();
 
     // The mouse switches to the next profile: the selection follows without an upload.
-    ASSERT_TRUE(sim.Command({"next"}));
-    ASSERT_TRUE(app.WaitForLog("mouse switched profile"));
+    ASSERT_TRUE(sim.Command({u"next"_s}));
+    ASSERT_TRUE(app.WaitForLog(u"mouse switched profile"_s));
     EXPECT_EQ(UploadStarts(), 1);
 
     // The mouse changes its DPI level: stored for the now selected (second) profile.
-    ASSERT_TRUE(sim.Command({"dpi", "3"}));
+    ASSERT_TRUE(sim.Command({u"dpi"_s, u"3"_s}));
     EXPECT_TRUE(WaitFor([&] {
-        return Sql("select iDPI from iprofs_dpi order by pID").section('\n', 1, 1) == "3";
-    })) << Sql("select pID, iDPI from iprofs_dpi").toStdString();
+        return Sql(u"select iDPI from iprofs_dpi order by pID"_s).section(u'\n', 1, 1) == u"3"_s;
+    })) << Sql(u"select pID, iDPI from iprofs_dpi"_s).toStdString();
 
     // Unplugged: the window hides. Plugged again: it shows and uploads the new profile.
-    ASSERT_TRUE(sim.Command({"unplug"}));
+    ASSERT_TRUE(sim.Command({u"unplug"_s}));
     EXPECT_TRUE(WaitVisible(false));
-    ASSERT_TRUE(sim.Command({"plug"}));
+    ASSERT_TRUE(sim.Command({u"plug"_s}));
     EXPECT_TRUE(WaitVisible(true));
     ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 2; })) << app.Log().toStdString();
     EXPECT_TRUE(WaitFor([&] { return ActiveProfile() == 2; }));
@@ -204,37 +210,37 @@ TEST_F(EndToEndTest, TheProgramFollowsTheMouse) {
     // Hidden by its button, the window comes back with a second start "1".
     ClickAt(832, 30);
     ASSERT_TRUE(WaitVisible(false));
-    ProgramRunner second(kBinDir + "gmouse", Env());
-    ASSERT_TRUE(second.Start({"1"}));
+    ProgramRunner second(kBinDir + u"gmouse"_s, Env());
+    ASSERT_TRUE(second.Start({u"1"_s}));
     EXPECT_EQ(second.WaitForExit(), 0);
     EXPECT_TRUE(WaitVisible(true));
 
     // Closing ends the program and releases the instance lock.
     ClickAt(866, 30);
     EXPECT_EQ(app.WaitForExit(), 0) << app.Log().toStdString();
-    QLockFile lock(user.filePath("Vorak Game Mouse Driver Normal_configure.lock"));
+    QLockFile lock(user.filePath(u"Vorak Game Mouse Driver Normal_configure.lock"_s));
     EXPECT_TRUE(lock.tryLock(0));
 }
 
 TEST_F(EndToEndTest, TheNotificationAreaIconShowsHidesAndExits) {
-    if (QStandardPaths::findExecutable("trayer").isEmpty()) {
+    if (QStandardPaths::findExecutable(u"trayer"_s).isEmpty()) {
         GTEST_SKIP() << "trayer missing (scripts/install-deps.sh installs it)";
     }
     // A notification area at the bottom of the screen. It is the test's
     // environment, not the program: when none can be started the test skips.
     QProcess tray;
     QProcessEnvironment trayEnv = QProcessEnvironment::systemEnvironment();
-    trayEnv.insert("DISPLAY", x.Display());
+    trayEnv.insert(u"DISPLAY"_s, x.Display());
     tray.setProcessEnvironment(trayEnv);
     tray.setProcessChannelMode(QProcess::MergedChannels);
     bool trayUp = false;
     for (int attempt = 0; attempt < 3 && !trayUp; ++attempt) {
-        tray.start("trayer", {"--edge", "bottom", "--widthtype", "pixel", "--width", "200",
-                              "--height", "32"});
+        tray.start(u"trayer"_s, {u"--edge"_s, u"bottom"_s, u"--widthtype"_s, u"pixel"_s,
+                                 u"--width"_s, u"200"_s, u"--height"_s, u"32"_s});
         trayUp = tray.waitForStarted(5000) &&
                  WaitFor(
                      [&] {
-                         return !Xdo({"search", "--name", "^panel$"}).isEmpty();
+                         return !Xdo({u"search"_s, u"--name"_s, u"^panel$"_s}).isEmpty();
                      },
                      5000);
         if (!trayUp) {
@@ -246,12 +252,12 @@ TEST_F(EndToEndTest, TheNotificationAreaIconShowsHidesAndExits) {
         GTEST_SKIP() << "no notification area could be started: " << tray.readAll().toStdString();
     }
 
-    ProgramRunner app(kBinDir + "gmouse", Env());
+    ProgramRunner app(kBinDir + u"gmouse"_s, Env());
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
     Geometry icon;
     ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); })) << app.Log().toStdString();
-    EXPECT_FALSE(app.Log().contains("no notification area"));
+    EXPECT_FALSE(app.Log().contains(u"no notification area"_s));
     const int cx = icon.x + icon.width / 2;
     const int cy = icon.y + icon.height / 2;
 
@@ -262,7 +268,7 @@ TEST_F(EndToEndTest, TheNotificationAreaIconShowsHidesAndExits) {
         << app.Log().toStdString();
 
     // Removed: a click on the icon hides rather than shows.
-    ASSERT_TRUE(sim.Command({"unplug"}));
+    ASSERT_TRUE(sim.Command({u"unplug"_s}));
     ASSERT_TRUE(WaitVisible(false));
     ClickScreen(cx, cy, 1);
     QThread::msleep(300);
@@ -277,7 +283,7 @@ TEST_F(EndToEndTest, TheNotificationAreaIconShowsHidesAndExits) {
         }
         return false;
     }));
-    Xdo({"key", "Down", "Return"});
+    Xdo({u"key"_s, u"Down"_s, u"Return"_s});
     EXPECT_EQ(app.WaitForExit(), 0) << app.Log().toStdString();
     tray.kill();
     tray.waitForFinished(5000);

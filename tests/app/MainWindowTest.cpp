@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class MainWindowTest : public AppFixture {
@@ -27,7 +29,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, FollowsTheMouseArrivingAndLeaving) {
-    EXPECT_EQ(wnd->windowTitle(), "Gaming mouse options");
+    EXPECT_EQ(wnd->windowTitle(), u"Gaming mouse options"_s);
     EXPECT_FALSE(wnd->isVisible());
     Connect(1);
     EXPECT_EQ(state, gm::ConnConnected);
@@ -61,9 +63,8 @@ TEST_F(MainWindowTest, DpiLevelFromTheMouseIsStoredWithoutUpload) {
     for (const auto& c : cases) {
         gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0702, c.lo);
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            return t.Scalar(
-                       QString("select iDPI from iprofs_dpi where pid=%1").arg(pid).toUtf8()) ==
-                   c.stored;
+            return t.Scalar(u"select iDPI from iprofs_dpi where pid=%1"_s.arg(pid).toUtf8()) ==
+                   QString::fromLatin1(c.stored);
         })) << "Lo "
             << c.lo;
     }
@@ -79,12 +80,11 @@ public:
                               "begin insert into dpi_writes values(new.pID); end"));
     }
     std::string Writes(int pid) {
-        return m_db
-            .Scalar(QString("select count(*) from dpi_writes where pid=%1").arg(pid).toUtf8())
+        return m_db.Scalar(u"select count(*) from dpi_writes where pid=%1"_s.arg(pid).toUtf8())
             .toStdString();
     }
     std::string Level(int pid) {
-        return m_db.Scalar(QString("select iDPI from iprofs_dpi where pid=%1").arg(pid).toUtf8())
+        return m_db.Scalar(u"select iDPI from iprofs_dpi where pid=%1"_s.arg(pid).toUtf8())
             .toStdString();
     }
 
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, APendingDpiLevelIsStoredForItsProfileAndBeforeAnUpload) {
 }
 
 TEST_F(MainWindowTest, ProfileSwitchNotificationsReachTheProfilePage) {
-    store.AddProfile("B", 0, "");
+    store.AddProfile(u"B"_s, 0, u""_s);
     wnd->ProfilePage()->LoadList();
     gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0801, 2);
     EXPECT_EQ(wnd->ProfilePage()->CurrentPosition(), 1);
@@ -184,15 +184,15 @@ TEST_F(MainWindowTest, SavedMacroUploadsOncePerButtonThatPlaysIt) {
 TEST_F(MainWindowTest, TabsAndHideButton) {
     Connect(1);
     EXPECT_EQ(wnd->CurrentTab(), 4);
-    QTest::mouseClick(wnd->findChild<CBitmapBtn*>("macroTab"), Qt::LeftButton);
+    QTest::mouseClick(wnd->findChild<CBitmapBtn*>(u"macroTab"_s), Qt::LeftButton);
     EXPECT_EQ(wnd->CurrentTab(), 5);
     ASSERT_NE(wnd->MacroPage(), nullptr);
     EXPECT_TRUE(wnd->MacroPage()->isVisible());
     EXPECT_FALSE(wnd->ProfilePage()->isVisible());
-    QTest::mouseClick(wnd->findChild<CBitmapBtn*>("profileTab"), Qt::LeftButton);
+    QTest::mouseClick(wnd->findChild<CBitmapBtn*>(u"profileTab"_s), Qt::LeftButton);
     EXPECT_TRUE(wnd->ProfilePage()->isVisible());
     EXPECT_FALSE(wnd->MacroPage()->isVisible());
-    QTest::mouseClick(wnd->findChild<CBitmapBtn*>("hideButton"), Qt::LeftButton);
+    QTest::mouseClick(wnd->findChild<CBitmapBtn*>(u"hideButton"_s), Qt::LeftButton);
     EXPECT_FALSE(wnd->isVisible());
     EXPECT_EQ(state, gm::ConnConnected) << "hiding keeps the program running";
 }

@@ -13,6 +13,8 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ProfilePageTest : public AppFixture {
@@ -31,7 +33,9 @@ protected:
         }
         return out;
     }
-    CBitmapBtn* Btn(const char* name) const { return page->findChild<CBitmapBtn*>(name); }
+    CBitmapBtn* Btn(const char* name) const {
+        return page->findChild<CBitmapBtn*>(QString::fromLatin1(name));
+    }
     void Click(const char* name) {
         CBitmapBtn* b = Btn(name);
         ASSERT_NE(b, nullptr) << name;
@@ -56,8 +60,8 @@ TEST_F(ProfilePageTest, AddNamesByCountAndRefusesASixth) {
     for (int i = 0; i < 4; ++i) {
         Click("addProfile");
     }
-    EXPECT_EQ(Names(), (QStringList{Names().value(0), "Profile 001_add", "Profile 002_add",
-                                    "Profile 003_add", "Profile 004_add"}));
+    EXPECT_EQ(Names(), (QStringList{Names().value(0), u"Profile 001_add"_s, u"Profile 002_add"_s,
+                                    u"Profile 003_add"_s, u"Profile 004_add"_s}));
     EXPECT_TRUE(Btn("deleteProfile")->isEnabled());
     EXPECT_EQ(page->CurrentPosition(), 0) << "adding keeps the selection";
     EXPECT_TRUE(messages.texts.isEmpty());
@@ -75,10 +79,10 @@ TEST_F(ProfilePageTest, AddNamesByCountAndRefusesASixth) {
 }
 
 TEST_F(ProfilePageTest, CopyAppendsCopyToTheName) {
-    ASSERT_TRUE(store.RenameProfile(page->CurrentProfileId(), "Work"));
+    ASSERT_TRUE(store.RenameProfile(page->CurrentProfileId(), u"Work"_s));
     page->LoadList();
     page->CopyProfile();
-    EXPECT_EQ(Names(), (QStringList{"Work", "Work(copy)"}));
+    EXPECT_EQ(Names(), (QStringList{u"Work"_s, u"Work(copy)"_s}));
     const int copyPid = static_cast<int>(page->List()->LineValue(1) >> 8);
     EXPECT_EQ(source.LoadButtons(copyPid).size(), 9u);
 }
@@ -94,9 +98,9 @@ TEST_F(ProfilePageTest, RenameInPlace) {
         QString expected;
     } cases[] = {
         {before, before},                                        // same text: nothing changes
-        {"Bob's \"fast\" 配置", "Bob's \"fast\" 配置"},          // quotes stored whole
-        {QString(40, 'x'), QString(29, 'x')},                    // cut to the column
-        {"", QString(29, 'x')},                                  // an empty name is not taken
+        {u"Bob's \"fast\" 配置"_s, u"Bob's \"fast\" 配置"_s},    // quotes stored whole
+        {QString(40, u'x'), QString(29, u'x')},                  // cut to the column
+        {QString(), QString(29, u'x')},                          // an empty name is not taken
         {QString(20, QChar(0x914D)), QString(9, QChar(0x914D))}, // 29 bytes of UTF-8 kept
     };
     for (const auto& c : cases) {
@@ -270,12 +274,12 @@ TEST_F(ProfilePageTest, ANameBeingTypedSurvivesAProfileSwitchFromTheMouse) {
     page->AddProfile();
     const int first = page->CurrentProfileId();
     page->StartRename();
-    page->NameEdit()->setText("Typed");
+    page->NameEdit()->setText(u"Typed"_s);
     page->OnProfileSwitch(ProfileSwitchNext);
     EXPECT_FALSE(page->IsEditing());
     EXPECT_EQ(page->CurrentPosition(), 1);
     EXPECT_EQ(store.ListProfiles().front().pid, first);
-    EXPECT_EQ(store.ListProfiles().front().name, "Typed");
+    EXPECT_EQ(store.ListProfiles().front().name, u"Typed"_s);
 }
 
 TEST_F(ProfilePageTest, SwitchesFromTheMouseMoveTheSelectionWithoutUpload) {
@@ -316,22 +320,25 @@ TEST_F(ProfilePageTest, DeleteAsksAndSelectsTheLast) {
     EXPECT_EQ(page->ProfileCount(), 2);
     EXPECT_EQ(page->CurrentPosition(), 1);
     EXPECT_EQ(
-        t.Scalar(QString("select count(*) from iprofs_button where pid=%1").arg(first).toUtf8()),
-        "0");
-    EXPECT_EQ(t.Scalar(QString("select count(*) from iprofile where pid=%1").arg(first).toUtf8()),
-              "0");
+        t.Scalar(QString(u"select count(*) from iprofs_button where pid=%1"_s).arg(first).toUtf8()),
+        u"0"_s);
+    EXPECT_EQ(
+        t.Scalar(QString(u"select count(*) from iprofile where pid=%1"_s).arg(first).toUtf8()),
+        u"0"_s);
     EXPECT_EQ(Activations().back(), 2) << "the mouse follows the new selection";
 }
 
 TEST_F(ProfilePageTest, ResetGivesFactorySettingsAndUploads) {
     const int pid = page->CurrentProfileId();
     ButtonAssignment changed = source.LoadButtons(pid).at(2);
-    changed.keyName = "Changed";
+    changed.keyName = u"Changed"_s;
     changed.iButton = 9;
     changed.byFun = 6;
     ASSERT_TRUE(store.UpdateButton(pid, changed));
-    ASSERT_TRUE(t.Exec(
-        QString("update iprofs_dpi set iRat=0,iCr1=5 where pid=%1").arg(pid).toUtf8().constData()));
+    ASSERT_TRUE(t.Exec(QString(u"update iprofs_dpi set iRat=0,iCr1=5 where pid=%1"_s)
+                           .arg(pid)
+                           .toUtf8()
+                           .constData()));
 
     Click("resetProfile");
     const auto factory = store.LoadFactoryButton(3);
@@ -351,16 +358,16 @@ TEST_F(ProfilePageTest, ResetGivesFactorySettingsAndUploads) {
 TEST_F(ProfilePageTest, ExportAndImportThroughTheMenu) {
     QTemporaryDir files;
     const int pid = page->CurrentProfileId();
-    dialogs.savePath = files.filePath("mine.gmps");
+    dialogs.savePath = files.filePath(u"mine.gmps"_s);
     gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdExport, 0);
     ASSERT_TRUE(QFile::exists(dialogs.savePath));
-    EXPECT_TRUE(dialogs.lastFilter.contains("*.gmps"));
+    EXPECT_TRUE(dialogs.lastFilter.contains(u"*.gmps"_s));
 
     // Damage one button structure and drop the performance row.
     CIniFile ini(dialogs.savePath);
-    ini.WriteString("Setting", "profName", "Imported 'one'");
-    ini.WriteString("Setting", "BUTTON1", "00");
-    ini.WriteString("Setting", "DPIs", "");
+    ini.WriteString(u"Setting"_s, u"profName"_s, u"Imported 'one'"_s);
+    ini.WriteString(u"Setting"_s, u"BUTTON1"_s, u"00"_s);
+    ini.WriteString(u"Setting"_s, u"DPIs"_s, u""_s);
     page->AddProfile();
     page->ChooseFromList(1);
     hid.reports.clear();
@@ -379,7 +386,7 @@ TEST_F(ProfilePageTest, ExportAndImportThroughTheMenu) {
     messages.texts.clear();
     messages.yesNoAnswer = IMessageBox::IdYes;
     gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdImport, 0);
-    EXPECT_EQ(page->CurrentName(), "Imported 'one'");
+    EXPECT_EQ(page->CurrentName(), u"Imported 'one'"_s);
     EXPECT_EQ(page->CurrentPosition(), 1);
     EXPECT_EQ(messages.texts, QStringList{question});
     EXPECT_EQ(Activations(), std::vector<int>{2}) << "the import is uploaded";
@@ -389,7 +396,7 @@ TEST_F(ProfilePageTest, ExportAndImportThroughTheMenu) {
     EXPECT_EQ(b[0].keyName, a[0].keyName);
 
     // A file that is no profile changes nothing and says so.
-    QFile junk(files.filePath("junk.gmps"));
+    QFile junk(files.filePath(u"junk.gmps"_s));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a profile");
     junk.close();
@@ -397,7 +404,7 @@ TEST_F(ProfilePageTest, ExportAndImportThroughTheMenu) {
     hid.reports.clear();
     gm::SendMessage(page.get(), gm::WM_COMMAND, CProfilePage::CmdImport, 0);
     EXPECT_EQ(messages.texts.last(), lang.String(111));
-    EXPECT_EQ(page->CurrentName(), "Imported 'one'");
+    EXPECT_EQ(page->CurrentName(), u"Imported 'one'"_s);
     EXPECT_TRUE(hid.reports.empty());
 
     // Cancelled dialogs do nothing.

@@ -1,5 +1,6 @@
 // The real gmouse program: single instance, settings, the HID library and
 // the virtual mouse, observed through its log.
+#include "CLanguage.h"
 #include "ProgramRunner.h"
 #include "SimHarness.h"
 
@@ -7,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,7 +30,7 @@ protected:
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("gmouse.*.info=true"));
         if (simSocket.isEmpty()) {
             // A socket nobody listens on: no mouse, and the real hidraw is never touched.
-            env.insert(QStringLiteral("GMOUSE_SIM_SOCKET"), runtime.filePath("none.sock"));
+            env.insert(QStringLiteral("GMOUSE_SIM_SOCKET"), runtime.filePath(u"none.sock"_s));
         } else {
             env.insert(QStringLiteral("GMOUSE_SIM_SOCKET"), simSocket);
         }
@@ -37,7 +42,7 @@ protected:
 TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     ProgramRunner first(Program(), Env());
     ASSERT_TRUE(first.Start());
-    ASSERT_TRUE(first.WaitForLog("HID library bound")) << first.Log().toStdString();
+    ASSERT_TRUE(first.WaitForLog(u"HID library bound"_s)) << first.Log().toStdString();
 
     // A plain second start ends at once and leaves the first untouched.
     ProgramRunner plain(Program(), Env());
@@ -48,9 +53,9 @@ TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     ProgramRunner asking(Program(), Env());
     ASSERT_TRUE(asking.Start({QStringLiteral("12")}));
     EXPECT_EQ(asking.WaitForExit(), 0);
-    EXPECT_TRUE(first.WaitForLog("show request from a second instance"))
+    EXPECT_TRUE(first.WaitForLog(u"show request from a second instance"_s))
         << first.Log().toStdString();
-    EXPECT_EQ(first.Log().count("show request from a second instance"), 1)
+    EXPECT_EQ(first.Log().count(u"show request from a second instance"_s), 1)
         << "the plain start must not have asked";
     EXPECT_TRUE(first.IsRunning());
 
@@ -58,16 +63,16 @@ TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     first.Kill();
     ProgramRunner next(Program(), Env());
     ASSERT_TRUE(next.Start());
-    EXPECT_TRUE(next.WaitForLog("HID library bound")) << next.Log().toStdString();
+    EXPECT_TRUE(next.WaitForLog(u"HID library bound"_s)) << next.Log().toStdString();
     EXPECT_TRUE(next.IsRunning());
 }
 
 TEST_F(ProgramTest, StartsWithoutSettingsFileAndWritesThePowerSetting) {
-    ASSERT_FALSE(QFile::exists(kBinDir + "config.data")) << "the build ships no config.data";
+    ASSERT_FALSE(QFile::exists(kBinDir + u"config.data"_s)) << "the build ships no config.data";
     ProgramRunner app(Program(), Env());
     ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(app.WaitForLog("user id 0, e-mail \"\"")) << app.Log().toStdString();
-    QFile reg(user.filePath("registry.ini"));
+    ASSERT_TRUE(app.WaitForLog(u"user id 0, e-mail \"\""_s)) << app.Log().toStdString();
+    QFile reg(user.filePath(u"registry.ini"_s));
     ASSERT_TRUE(reg.open(QIODevice::ReadOnly));
     const QByteArray text = reg.readAll();
     EXPECT_TRUE(text.contains("Session Manager\\Power\\AwayModeEnabled]")) << text.constData();
@@ -87,19 +92,19 @@ TEST_F(ProgramTest, RunsWithoutTheHidLibrary) {
     for (const QString& sub : bin.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir().mkpath(folder.filePath(sub));
         for (const QString& name : QDir(bin.filePath(sub)).entryList(QDir::Files)) {
-            QFile::copy(bin.filePath(sub + "/" + name), folder.filePath(sub + "/" + name));
+            QFile::copy(bin.filePath(sub + u"/"_s + name), folder.filePath(sub + u"/"_s + name));
         }
     }
-    QFile::setPermissions(folder.filePath("gmouse"), QFile::permissions(Program()));
+    QFile::setPermissions(folder.filePath(u"gmouse"_s), QFile::permissions(Program()));
 
     SimHarness sim;
     ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
-    ProgramRunner app(folder.filePath("gmouse"), Env(sim.SocketPath()));
+    ProgramRunner app(folder.filePath(u"gmouse"_s), Env(sim.SocketPath()));
     ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(app.WaitForLog("HID library not available")) << app.Log().toStdString();
-    EXPECT_TRUE(app.WaitForLog("database open")) << app.Log().toStdString();
+    ASSERT_TRUE(app.WaitForLog(u"HID library not available"_s)) << app.Log().toStdString();
+    EXPECT_TRUE(app.WaitForLog(u"database open"_s)) << app.Log().toStdString();
     EXPECT_TRUE(app.IsRunning());
-    EXPECT_FALSE(app.Log().contains("mouse connected"));
+    EXPECT_FALSE(app.Log().contains(u"mouse connected"_s));
 }
 
 TEST_F(ProgramTest, TalksToTheVirtualMouse) {
@@ -107,12 +112,111 @@ TEST_F(ProgramTest, TalksToTheVirtualMouse) {
     ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
     ProgramRunner app(Program(), Env(sim.SocketPath()));
     ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(app.WaitForLog("mouse connected")) << app.Log().toStdString();
+    ASSERT_TRUE(app.WaitForLog(u"mouse connected"_s)) << app.Log().toStdString();
 
     ASSERT_TRUE(sim.Command({QStringLiteral("unplug")}));
-    EXPECT_TRUE(app.WaitForLog("mouse removed")) << app.Log().toStdString();
+    EXPECT_TRUE(app.WaitForLog(u"mouse removed"_s)) << app.Log().toStdString();
     ASSERT_TRUE(sim.Command({QStringLiteral("plug")}));
-    EXPECT_TRUE(app.WaitForLogCount("mouse connected", 2)) << app.Log().toStdString();
+    EXPECT_TRUE(app.WaitForLogCount(u"mouse connected"_s, 2)) << app.Log().toStdString();
+}
+
+// A per-user folder that cannot be created is not "another instance": the
+// user is told which folder, in the user's language, and the program ends
+// with a failure status. (The folders fail for root too: a regular file sits
+// in their place or above them.) The message box is ended by SIGTERM.
+TEST_F(ProgramTest, AnUnusableUserFolderIsToldAndEndsWithFailure) {
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("a-file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* locale;
+        QString folder;
+    } cases[] = {
+        {"en_US.UTF-8", file + QStringLiteral("/gmouse")},
+        {"zh_CN.UTF-8", file + QStringLiteral("/deeper/gmouse")},
+        {"en_US.UTF-8", file},
+    };
+    for (const auto& c : cases) {
+        CLanguage language;
+        language.Load(kBinDir, QString::fromLatin1(c.locale));
+        const QString expected = language.String(1360) + u'\n' + c.folder + u"\n\n"_s +
+                                 language.String(1361) + u'\n' + language.String(1362);
+        for (const int id : {1360, 1361, 1362}) {
+            ASSERT_FALSE(language.String(id).isEmpty()) << id;
+        }
+
+        QProcessEnvironment env = Env();
+        env.insert(QStringLiteral("GMOUSE_DATA_DIR"), c.folder);
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        ProgramRunner app(Program(), env);
+        ASSERT_TRUE(app.Start());
+        EXPECT_TRUE(app.WaitForLog(expected)) << c.locale << "\n" << app.Log().toStdString();
+        if (app.IsRunning()) {
+            ::kill(static_cast<pid_t>(app.Pid()), SIGTERM);
+        }
+        EXPECT_EQ(app.WaitForExit(), 1) << c.locale << "\n" << app.Log().toStdString();
+        EXPECT_FALSE(app.Log().contains(QStringLiteral("HID library")))
+            << "start-up must end before the main window";
+    }
+}
+
+// Qt's standard buttons and file dialogs speak the program's language.
+TEST_F(ProgramTest, QtTextsFollowTheLanguage) {
+    struct Case {
+        const char* locale;
+        const char* log;
+    } cases[] = {
+        {"zh_CN.UTF-8", "qtbase_zh_CN.qm\" installed"},
+        {"en_US.UTF-8", "HID library"},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment env = Env();
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        ProgramRunner app(Program(), env);
+        ASSERT_TRUE(app.Start());
+        EXPECT_TRUE(app.WaitForLog(QString::fromUtf8(c.log))) << app.Log().toStdString();
+        EXPECT_TRUE(app.WaitForLog(QStringLiteral("HID library"))) << app.Log().toStdString();
+        if (QByteArray(c.locale).startsWith("en")) {
+            EXPECT_FALSE(app.Log().contains(QStringLiteral("Qt translation")));
+        }
+    }
+}
+
+// SIGTERM (logout, service managers), SIGINT and SIGHUP end the program as
+// its close button does: exit status 0, the instance lock released, the
+// database closed (no -wal, -shm or -journal left), and the next start works.
+TEST_F(ProgramTest, TerminationSignalsEndTheProgramCleanly) {
+    SimHarness sim;
+    ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
+    const QDir folder(user.path());
+    const QStringList leftovers = {QStringLiteral("vorak.db-wal"), QStringLiteral("vorak.db-shm"),
+                                   QStringLiteral("vorak.db-journal"),
+                                   QStringLiteral("Vorak Game Mouse Driver Normal_configure.lock")};
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        ProgramRunner app(Program(), Env(sim.SocketPath()));
+        ASSERT_TRUE(app.Start());
+        ASSERT_TRUE(app.WaitForLog(QStringLiteral("database open"))) << app.Log().toStdString();
+        ASSERT_TRUE(app.WaitForLog(QStringLiteral("mouse connected"))) << app.Log().toStdString();
+        ASSERT_TRUE(folder.exists(leftovers.last())) << "the running program holds its lock";
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(app.Pid()), number), 0);
+        EXPECT_EQ(app.WaitForExit(), 0) << "signal " << number << "\n" << app.Log().toStdString();
+        for (const QString& name : leftovers) {
+            EXPECT_FALSE(folder.exists(name))
+                << name.toStdString() << " left behind after signal " << number;
+        }
+    }
+    // The database is whole and a new start succeeds at once.
+    ProgramRunner next(Program(), Env(sim.SocketPath()));
+    ASSERT_TRUE(next.Start());
+    EXPECT_TRUE(next.WaitForLog(QStringLiteral("database open"))) << next.Log().toStdString();
+    EXPECT_TRUE(next.WaitForLog(QStringLiteral("mouse connected"))) << next.Log().toStdString();
+    EXPECT_TRUE(next.IsRunning());
 }
 
 } // namespace

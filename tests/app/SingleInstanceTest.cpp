@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,18 +25,18 @@ TEST(CommandLineTest, OnlyAFirstCharacterOneAsksToShow) {
         QStringList args; // program name first
         bool show;
     } cases[] = {
-        {{"gmouse"}, false},
-        {{"gmouse", "1"}, true},
-        {{"gmouse", "12"}, true},
-        {{"gmouse", "1abc", "x"}, true},
-        {{"gmouse", " 1"}, false},
-        {{"gmouse", "0", "1"}, false},
-        {{"gmouse", ""}, false},
-        {{"gmouse", "", "1"}, false}, // the joined line starts with a blank
+        {{u"gmouse"_s}, false},
+        {{u"gmouse"_s, u"1"_s}, true},
+        {{u"gmouse"_s, u"12"_s}, true},
+        {{u"gmouse"_s, u"1abc"_s, u"x"_s}, true},
+        {{u"gmouse"_s, u" 1"_s}, false},
+        {{u"gmouse"_s, u"0"_s, u"1"_s}, false},
+        {{u"gmouse"_s, u""_s}, false},
+        {{u"gmouse"_s, u""_s, u"1"_s}, false}, // the joined line starts with a blank
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CMouseApp::CommandLineRequestsShow(c.args), c.show)
-            << c.args.join('|').toStdString();
+            << c.args.join(u'|').toStdString();
     }
 }
 
@@ -74,6 +78,37 @@ TEST_F(SingleInstanceTest, InstancesOfOtherUserFoldersDoNotMeet) {
     CSingleInstance other(QString::fromLatin1(kName), otherUser.path(), runtime.path());
     EXPECT_TRUE(other.TryBecomeFirst());
     EXPECT_NE(other.SocketPath(), first->SocketPath());
+}
+
+// A lock held by another instance and a folder the lock cannot be written in
+// are different answers: only the first means "another instance runs". The
+// unusable folders fail for every user, root included (a regular file in the
+// folder's place or above it).
+TEST_F(SingleInstanceTest, AnotherInstanceIsToldApartFromAnUnusableFolder) {
+    auto first = Make();
+    ASSERT_EQ(first->TryClaim(), CSingleInstance::Claim::First);
+
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("a-file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QString folder;
+        CSingleInstance::Claim expected;
+    } cases[] = {
+        {user.path(), CSingleInstance::Claim::AnotherRunning},
+        {file, CSingleInstance::Claim::FolderUnusable},
+        {file + QStringLiteral("/gmouse"), CSingleInstance::Claim::FolderUnusable},
+        {file + QStringLiteral("/deeper/gmouse"), CSingleInstance::Claim::FolderUnusable},
+    };
+    for (const auto& c : cases) {
+        CSingleInstance instance(QString::fromLatin1(kName), c.folder, runtime.path());
+        EXPECT_EQ(instance.TryClaim(), c.expected) << c.folder.toStdString();
+        EXPECT_FALSE(instance.IsFirst());
+        EXPECT_EQ(instance.Folder(), QDir(c.folder).absolutePath());
+    }
 }
 
 TEST_F(SingleInstanceTest, NothingToTellWhenNoInstanceRuns) {

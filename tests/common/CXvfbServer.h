@@ -1,6 +1,13 @@
 #pragma once
 // A private X server (Xvfb) for tests that read settings from X11: started on
 // a display number it picks itself, stopped when the object goes.
+//
+// -noreset: by default Xvfb resets (dropping every resource and refusing
+// connections for a moment) each time its last client disconnects, so a test
+// that connects, disconnects and connects again races the reset.
+// -displayfd: Xvfb takes the first free display number itself (under the
+// display lock, so parallel tests never pick the same one) and writes it only
+// once it accepts connections, so no polling is needed.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,9 +35,10 @@ public:
         // output once it accepts connections.
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                 QStringLiteral("-screen"), QStringLiteral("0"), screen});
+        process->start(program,
+                       {QStringLiteral("-noreset"), QStringLiteral("-displayfd"),
+                        QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-screen"), QStringLiteral("0"), screen});
         if (process->waitForStarted(5000)) {
             QByteArray number;
             QDeadlineTimer deadline(20000);

@@ -17,6 +17,8 @@
 #include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 struct Received {
     quint32 message;
@@ -89,7 +91,7 @@ protected:
             [&] { return window.Count(gm::MSG_DEVICE_CONNECTION, wParam) >= count; }, 10000);
     }
     QJsonObject Profile(const QJsonObject& dump, int number) {
-        return dump.value("profiles").toArray().at(number - 1).toObject();
+        return dump.value(u"profiles"_s).toArray().at(number - 1).toObject();
     }
 
     SimHarness sim;
@@ -116,13 +118,13 @@ TEST_F(DeviceLinkEndToEnd, ConnectArrivesOnTheWindowThreadAndCommandsAreDecoded)
     EXPECT_EQ(sender.SendCommand(DeviceCommands::ActivateProfile(2)), 1);
 
     const QJsonObject dump = sim.Dump();
-    EXPECT_EQ(dump.value("errors").toInt(), 0);
-    EXPECT_EQ(dump.value("uploads").toInt(), 1);
-    EXPECT_EQ(dump.value("drivers").toInt(), 1);
-    EXPECT_EQ(Profile(dump, 1).value("interval").toInt(), 4);
-    EXPECT_EQ(Profile(dump, 2).value("dpiLevel").toInt(), 3);
-    EXPECT_EQ(dump.value("activeProfile").toInt(), 2);
-    EXPECT_EQ(dump.value("log").toArray().at(1).toObject().value("hex").toString(),
+    EXPECT_EQ(dump.value(u"errors"_s).toInt(), 0);
+    EXPECT_EQ(dump.value(u"uploads"_s).toInt(), 1);
+    EXPECT_EQ(dump.value(u"drivers"_s).toInt(), 1);
+    EXPECT_EQ(Profile(dump, 1).value(u"interval"_s).toInt(), 4);
+    EXPECT_EQ(Profile(dump, 2).value(u"dpiLevel"_s).toInt(), 3);
+    EXPECT_EQ(dump.value(u"activeProfile"_s).toInt(), 2);
+    EXPECT_EQ(dump.value(u"log"_s).toArray().at(1).toObject().value(u"hex"_s).toString(),
               QStringLiteral("03010400000000f7"));
 }
 
@@ -144,10 +146,10 @@ TEST_F(DeviceLinkEndToEnd, PayloadsLandAsTheirBlocks) {
     EXPECT_EQ(sender.SendPayload(config), 64);
 
     const QJsonObject dump = sim.Dump();
-    EXPECT_EQ(dump.value("errors").toInt(), 0);
-    EXPECT_EQ(Profile(dump, 2).value("buttonMap").toString(), Hex(buttons));
-    EXPECT_EQ(dump.value("macros").toObject().value("20").toString(), Hex(macro));
-    EXPECT_EQ(Profile(dump, 5).value("config").toString(), Hex(config));
+    EXPECT_EQ(dump.value(u"errors"_s).toInt(), 0);
+    EXPECT_EQ(Profile(dump, 2).value(u"buttonMap"_s).toString(), Hex(buttons));
+    EXPECT_EQ(dump.value(u"macros"_s).toObject().value(u"20"_s).toString(), Hex(macro));
+    EXPECT_EQ(Profile(dump, 5).value(u"config"_s).toString(), Hex(config));
 }
 
 TEST_F(DeviceLinkEndToEnd, BadChecksumIsCountedByTheMouse) {
@@ -160,11 +162,11 @@ TEST_F(DeviceLinkEndToEnd, BadChecksumIsCountedByTheMouse) {
     EXPECT_EQ(library.SetFeature(corrupted), 1) << "the report itself was delivered";
 
     const QJsonObject dump = sim.Dump();
-    EXPECT_EQ(dump.value("errors").toInt(), 1);
-    EXPECT_TRUE(Profile(dump, 1).value("interval").isNull());
-    const QJsonObject last = dump.value("log").toArray().last().toObject();
-    EXPECT_FALSE(last.value("ok").toBool());
-    EXPECT_EQ(last.value("error").toString(), QStringLiteral("bad checksum"));
+    EXPECT_EQ(dump.value(u"errors"_s).toInt(), 1);
+    EXPECT_TRUE(Profile(dump, 1).value(u"interval"_s).isNull());
+    const QJsonObject last = dump.value(u"log"_s).toArray().last().toObject();
+    EXPECT_FALSE(last.value(u"ok"_s).toBool());
+    EXPECT_EQ(last.value(u"error"_s).toString(), QStringLiteral("bad checksum"));
 }
 
 TEST_F(DeviceLinkEndToEnd, NotificationsReachTheHandlers) {
@@ -179,15 +181,15 @@ TEST_F(DeviceLinkEndToEnd, NotificationsReachTheHandlers) {
         QString call;
     };
     const QVector<Case> cases = {
-        {{"dpi", "2"}, 0x0701, 3, "dpi 2"},
-        {{"dpi", "8"}, 0x0701, 9, "dpi 0"},
-        {{"next"}, 0x0801, 2, "profile 0"},
-        {{"prev"}, 0x0802, 1, "profile 1"},
-        {{"cycle"}, 0x0803, 2, "profile 2"},
-        {{"launch", "5"}, 0x000A, 5, "launch 5"},
-        {{"tilt", "left"}, 0x1000, 0x00FF, "wheel -1"},
-        {{"tilt", "right"}, 0x1000, 0x0001, "wheel 1"},
-        {{"notify", "0x7F000002"}, 0x7F00, 0x0002, "removed"},
+        {{u"dpi"_s, u"2"_s}, 0x0701, 3, u"dpi 2"_s},
+        {{u"dpi"_s, u"8"_s}, 0x0701, 9, u"dpi 0"_s},
+        {{u"next"_s}, 0x0801, 2, u"profile 0"_s},
+        {{u"prev"_s}, 0x0802, 1, u"profile 1"_s},
+        {{u"cycle"_s}, 0x0803, 2, u"profile 2"_s},
+        {{u"launch"_s, u"5"_s}, 0x000A, 5, u"launch 5"_s},
+        {{u"tilt"_s, u"left"_s}, 0x1000, 0x00FF, u"wheel -1"_s},
+        {{u"tilt"_s, u"right"_s}, 0x1000, 0x0001, u"wheel 1"_s},
+        {{u"notify"_s, u"0x7F000002"_s}, 0x7F00, 0x0002, u"removed"_s},
     };
     RecordingHandler handler;
     CNotificationDispatcher dispatcher(handler);
@@ -195,15 +197,15 @@ TEST_F(DeviceLinkEndToEnd, NotificationsReachTheHandlers) {
         const qsizetype before = window.received.size();
         ASSERT_TRUE(sim.Command(c.command)) << qPrintable(sim.ErrorString());
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.received.size() > before; }, 10000))
-            << qPrintable(c.command.join(' '));
+            << qPrintable(c.command.join(u' '));
         const Received r = window.received.last();
         EXPECT_EQ(r.message, gm::MSG_DEVICE_NOTIFY);
-        EXPECT_EQ(r.wParam, c.wParam) << qPrintable(c.command.join(' '));
-        EXPECT_EQ(r.lParam, c.lParam) << qPrintable(c.command.join(' '));
+        EXPECT_EQ(r.wParam, c.wParam) << qPrintable(c.command.join(u' '));
+        EXPECT_EQ(r.lParam, c.lParam) << qPrintable(c.command.join(u' '));
         EXPECT_EQ(r.thread, window.thread());
         handler.calls.clear();
         dispatcher.Dispatch(r.message, r.wParam, r.lParam);
-        EXPECT_EQ(handler.calls, QStringList{c.call}) << qPrintable(c.command.join(' '));
+        EXPECT_EQ(handler.calls, QStringList{c.call}) << qPrintable(c.command.join(u' '));
     }
 }
 
@@ -212,30 +214,31 @@ TEST_F(DeviceLinkEndToEnd, UnplugPostsRemovalAndCallsFailHarmlessly) {
     Open();
     ASSERT_TRUE(WaitForConnection(1));
 
-    ASSERT_TRUE(sim.Command({"unplug"}));
+    ASSERT_TRUE(sim.Command({u"unplug"_s}));
     ASSERT_TRUE(WaitForConnection(0));
     library.CloseFeatureDevice();
     EXPECT_EQ(sender.SendCommand(DeviceCommands::UploadStart()), 0);
     EXPECT_EQ(sender.SendPayload(Pattern(1)), 0);
-    EXPECT_FALSE(sim.Command({"dpi", "1"})) << "an unplugged mouse sends nothing";
+    EXPECT_FALSE(sim.Command({u"dpi"_s, u"1"_s})) << "an unplugged mouse sends nothing";
 
     QJsonObject dump = sim.Dump();
-    EXPECT_FALSE(dump.value("plugged").toBool());
-    EXPECT_EQ(dump.value("reports").toInt(), 0);
-    EXPECT_EQ(dump.value("dropped").toInt(), 2) << "the output reports reached the sim unplugged";
+    EXPECT_FALSE(dump.value(u"plugged"_s).toBool());
+    EXPECT_EQ(dump.value(u"reports"_s).toInt(), 0);
+    EXPECT_EQ(dump.value(u"dropped"_s).toInt(), 2)
+        << "the output reports reached the sim unplugged";
 
     // Plugged in again: the program opens the device again (as on every
     // arrival), which posts no second arrival, and transfers work again.
-    ASSERT_TRUE(sim.Command({"plug"}));
+    ASSERT_TRUE(sim.Command({u"plug"_s}));
     ASSERT_TRUE(WaitForConnection(1, 2));
     library.OpenDevice(bridge.Window());
     EXPECT_EQ(sender.SendCommand(DeviceCommands::UploadStart()), 1);
-    ASSERT_TRUE(sim.Command({"launch", "3"}));
+    ASSERT_TRUE(sim.Command({u"launch"_s, u"3"_s}));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.Count(gm::MSG_DEVICE_NOTIFY, 0x000A) == 1; }, 10000));
     EXPECT_EQ(window.Count(gm::MSG_DEVICE_CONNECTION, 1), 2);
     dump = sim.Dump();
-    EXPECT_EQ(dump.value("uploads").toInt(), 1);
+    EXPECT_EQ(dump.value(u"uploads"_s).toInt(), 1);
 }
 
 TEST_F(DeviceLinkEndToEnd, SimStartedLaterIsFoundAndItsEndIsARemoval) {
@@ -247,7 +250,7 @@ TEST_F(DeviceLinkEndToEnd, SimStartedLaterIsFoundAndItsEndIsARemoval) {
     ASSERT_TRUE(WaitForConnection(1));
     library.OpenDevice(bridge.Window());
     EXPECT_EQ(library.SetFeature(command), 1);
-    EXPECT_EQ(sim.Dump().value("uploads").toInt(), 1);
+    EXPECT_EQ(sim.Dump().value(u"uploads"_s).toInt(), 1);
 
     sim.Stop();
     ASSERT_TRUE(WaitForConnection(0));
@@ -259,7 +262,7 @@ TEST_F(DeviceLinkEndToEnd, StartedUnpluggedPostsNothingUntilPlugged) {
     ASSERT_TRUE(sim.Start(false)) << qPrintable(sim.ErrorString());
     Open();
     EXPECT_EQ(library.SetFeature(DeviceCommands::UploadStart()), 0);
-    ASSERT_TRUE(sim.Command({"plug"}));
+    ASSERT_TRUE(sim.Command({u"plug"_s}));
     ASSERT_TRUE(WaitForConnection(1));
     EXPECT_EQ(window.received.size(), 1) << "no removal before the arrival";
 }
@@ -275,15 +278,15 @@ TEST_F(DeviceLinkEndToEnd, DestroyedWindowGetsNoMoreMessages) {
     delete target;
     // Messages for the dead window are dropped by the bridge, not delivered
     // to freed memory (AddressSanitizer would report that).
-    ASSERT_TRUE(sim.Command({"tilt", "left"}));
-    ASSERT_TRUE(sim.Command({"unplug"}));
+    ASSERT_TRUE(sim.Command({u"tilt"_s, u"left"_s}));
+    ASSERT_TRUE(sim.Command({u"unplug"_s}));
     // The sim answers a transfer after its earlier events on the same
     // connection: once this returns, the library has seen the unplug.
     EXPECT_EQ(library.SetFeature(DeviceCommands::UploadStart()), 0);
     // Reopen on the live window: it sees the state from now on.
     library.CloseMonitor();
     library.OpenDevice(bridge.Window());
-    ASSERT_TRUE(sim.Command({"plug"}));
+    ASSERT_TRUE(sim.Command({u"plug"_s}));
     ASSERT_TRUE(WaitForConnection(1));
     EXPECT_EQ(window.received.size(), 1);
 }

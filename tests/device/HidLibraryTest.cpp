@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const CommandReport kCommand{0x02, 0x01, 0, 0, 0, 0, 0, 0xFC};
 const DataReport kData{};
@@ -44,9 +46,9 @@ TEST(HidLibraryTest, LibraryLackingEntryPointsBindsTheRest) {
     EXPECT_TRUE(library.IsBound());
     QStringList missing = library.MissingEntryPoints();
     missing.sort();
-    EXPECT_EQ(missing, QStringList({"Close_DevMonitor", "Close_FeatureDevice", "Close_ReportDevice",
-                                    "GetFeature", "Open_DevMonitor", "Open_ReportDevice", "ReadUSB",
-                                    "WriteUSB"}));
+    EXPECT_EQ(missing, QStringList({u"Close_DevMonitor"_s, u"Close_FeatureDevice"_s,
+                                    u"Close_ReportDevice"_s, u"GetFeature"_s, u"Open_DevMonitor"_s,
+                                    u"Open_ReportDevice"_s, u"ReadUSB"_s, u"WriteUSB"_s}));
 
     QObject window;
     CHidWindowBridge bridge(&window);
@@ -63,7 +65,7 @@ TEST(HidLibraryTest, RealLibraryExportsAllEntryPoints) {
     CHidLibrary library;
     ASSERT_TRUE(library.Bind(QStringLiteral(GMOUSE_BIN_DIR "libhiddriver.so")));
     EXPECT_TRUE(library.MissingEntryPoints().isEmpty())
-        << qPrintable(library.MissingEntryPoints().join(", "));
+        << qPrintable(library.MissingEntryPoints().join(u", "_s));
     // Only the entry points are exported: the internals stay hidden.
     void* handle = dlopen(GMOUSE_BIN_DIR "libhiddriver.so", RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(handle, nullptr);

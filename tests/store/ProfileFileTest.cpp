@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A macro assignment with a distinct value in every field that a window
@@ -179,10 +181,10 @@ TEST_F(ProfileFileDbTest, RowsAreMatchedByKeyIdNotPosition) {
     CProfileSource source(t.db);
     const int pid = FirstPid();
     CIniFile ini(FilePath("k.gmps"));
-    ini.WriteString("Setting", "profName", "Keyed");
+    ini.WriteString(u"Setting"_s, u"profName"_s, u"Keyed"_s);
     ButtonAssignment five = SampleButton(5);
     const auto bytes = CProfileFile::PackButton(five);
-    ini.WriteStruct("Setting", "BUTTON3", bytes.data(), static_cast<int>(bytes.size()));
+    ini.WriteStruct(u"Setting"_s, u"BUTTON3"_s, bytes.data(), static_cast<int>(bytes.size()));
 
     const auto before = source.LoadButtons(pid);
     EXPECT_EQ(Import(FilePath("k.gmps"), pid), 9)
@@ -198,17 +200,18 @@ TEST_F(ProfileFileDbTest, DamagedPartsAreSkippedAndCounted) {
     CProfileSource source(t.db);
     const int pid = FirstPid();
     const auto buttons = source.LoadButtons(pid);
-    ASSERT_TRUE(CProfileFile::Export(FilePath("d.gmps"), "Damaged", pid, buttons,
+    ASSERT_TRUE(CProfileFile::Export(FilePath("d.gmps"), u"Damaged"_s, pid, buttons,
                                      source.LoadPerformance(pid)));
     CIniFile ini(FilePath("d.gmps"));
-    QString v = ini.ReadString("Setting", "BUTTON2");
+    QString v = ini.ReadString(u"Setting"_s, u"BUTTON2"_s);
     v[10] = v[10] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0'); // checksum now wrong
-    ini.WriteString("Setting", "BUTTON2", v);
-    ini.WriteString("Setting", "BUTTON4", ini.ReadString("Setting", "BUTTON4").left(100));
+    ini.WriteString(u"Setting"_s, u"BUTTON2"_s, v);
+    ini.WriteString(u"Setting"_s, u"BUTTON4"_s,
+                    ini.ReadString(u"Setting"_s, u"BUTTON4"_s).left(100));
     ButtonAssignment bad = SampleButton(12); // key id outside 1..9
     const auto badBytes = CProfileFile::PackButton(bad);
-    ini.WriteStruct("Setting", "BUTTON6", badBytes.data(), static_cast<int>(badBytes.size()));
-    ini.WriteString("Setting", "DPIs", "00");
+    ini.WriteStruct(u"Setting"_s, u"BUTTON6"_s, badBytes.data(), static_cast<int>(badBytes.size()));
+    ini.WriteString(u"Setting"_s, u"DPIs"_s, u"00"_s);
 
     auto imported = CProfileFile::Read(FilePath("d.gmps"));
     ASSERT_TRUE(imported);
@@ -250,7 +253,7 @@ TEST_F(ProfileFileDbTest, ExportReplacesAnExistingFileWhole) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("[Setting]\nBUTTON8=stale\nExtra=1\n[Other]\nkeep=no\n");
     old.close();
-    ASSERT_TRUE(CProfileFile::Export(FilePath("x.gmps"), "Fresh", pid, source.LoadButtons(pid),
+    ASSERT_TRUE(CProfileFile::Export(FilePath("x.gmps"), u"Fresh"_s, pid, source.LoadButtons(pid),
                                      source.LoadPerformance(pid)));
     QFile f(FilePath("x.gmps"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -267,7 +270,7 @@ TEST_F(ProfileFileDbTest, ExportToAnUnwritablePlaceFailsAndSaysSo) {
     CProfileSource source(t.db);
     const int pid = FirstPid();
     QString error;
-    EXPECT_FALSE(CProfileFile::Export(QStringLiteral("/proc/nowhere/p.gmps"), "X", pid,
+    EXPECT_FALSE(CProfileFile::Export(QStringLiteral("/proc/nowhere/p.gmps"), u"X"_s, pid,
                                       source.LoadButtons(pid), source.LoadPerformance(pid),
                                       &error));
     EXPECT_FALSE(error.isEmpty());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class StoreProfileTest : public testing::Test {
@@ -252,8 +254,8 @@ TEST_F(StoreProfileTest, UploadAndPagesReadTheSameRowWhenAProfileHasTwo) {
 TEST_F(StoreProfileTest, EveryReaderMapsEveryColumn) {
     auto expectFunctionFields = [](const ButtonAssignment& r, const char* via) {
         EXPECT_EQ(r.keyID, 8) << via;
-        EXPECT_EQ(r.keyName, "kn") << via;
-        EXPECT_EQ(r.byString, "bs") << via;
+        EXPECT_EQ(r.keyName, u"kn"_s) << via;
+        EXPECT_EQ(r.byString, u"bs"_s) << via;
         const int fields[] = {r.iButton, r.iClick, r.byFun,  r.byVKey, r.byID,
                               r.iMode,   r.iCount, r.bDelay, r.iDelay};
         for (int i = 0; i < 9; ++i) {
@@ -262,8 +264,8 @@ TEST_F(StoreProfileTest, EveryReaderMapsEveryColumn) {
     };
     ButtonAssignment b;
     b.keyID = 8;
-    b.keyName = "kn";
-    b.byString = "bs";
+    b.keyName = u"kn"_s;
+    b.byString = u"bs"_s;
     b.iButton = 1;
     b.iClick = 2;
     b.byFun = 3;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class SkinControlsTest : public ::testing::Test {
@@ -165,7 +167,7 @@ TEST_F(SkinControlsTest, EditReportsUpdatesAndTakesOnlyNumbers) {
     e->Create(0x10010080U, QRect(0, 0, 100, 24), &page, 4012);
     e->SetIsNumber(1);
     e->setFocus();
-    QTest::keyClicks(e, "1a.5.x3");
+    QTest::keyClicks(e, u"1a.5.x3"_s);
     EXPECT_EQ(e->text(), QStringLiteral("1.53"));
     const auto cmds = page.Of(gm::WM_COMMAND);
     int updates = 0;

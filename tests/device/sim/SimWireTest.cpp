@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // A raw client of the sim's socket.
 class RawClient {
@@ -63,12 +65,12 @@ TEST(SimWireTest, MalformedDriverLinesAreCountedAndAnswered) {
             EXPECT_EQ(driver.Exchange(c.line), c.answer) << c.line.constData();
         }
         errors += QByteArray(c.error).isEmpty() ? 0 : 1;
-        const QJsonArray log = sim.Dump().value("log").toArray();
+        const QJsonArray log = sim.Dump().value(u"log"_s).toArray();
         const qsizetype index = log.size() - (c.answer.isEmpty() ? 2 : 1);
-        EXPECT_EQ(log.at(index).toObject().value("error").toString().toStdString(), c.error)
+        EXPECT_EQ(log.at(index).toObject().value(u"error"_s).toString().toStdString(), c.error)
             << c.line.constData();
     }
-    EXPECT_EQ(sim.Dump().value("errors").toInt(), errors);
+    EXPECT_EQ(sim.Dump().value(u"errors"_s).toInt(), errors);
     EXPECT_TRUE(sim.IsRunning());
 }
 
@@ -83,16 +85,16 @@ TEST(SimWireTest, OtherIdsAndStrangersAreNotTheMouse) {
     RawClient other(sim.SocketPath());
     ASSERT_TRUE(other.Connected());
     EXPECT_EQ(other.Exchange("HELLO DRIVER 046d c077"), "WELCOME 1017 9011 1");
-    ASSERT_TRUE(sim.Command({"plug"}));
-    EXPECT_EQ(sim.Dump().value("drivers").toInt(), 0) << "a driver for other ids is not counted";
+    ASSERT_TRUE(sim.Command({u"plug"_s}));
+    EXPECT_EQ(sim.Dump().value(u"drivers"_s).toInt(), 0) << "a driver for other ids is not counted";
     EXPECT_TRUE(sim.IsRunning());
 }
 
 TEST(SimWireTest, CommandLineRejectsBadCommands) {
     SimHarness sim;
     // Nothing listening yet.
-    EXPECT_FALSE(sim.Command({"dump"}));
-    EXPECT_TRUE(sim.ErrorString().contains("no gmouse-sim is listening"));
+    EXPECT_FALSE(sim.Command({u"dump"_s}));
+    EXPECT_TRUE(sim.ErrorString().contains(u"no gmouse-sim is listening"_s));
 
     ASSERT_TRUE(sim.Start(false)) << qPrintable(sim.ErrorString());
     struct Case {
@@ -100,25 +102,25 @@ TEST(SimWireTest, CommandLineRejectsBadCommands) {
         bool ok;
     };
     const Case cases[] = {
-        {{"dpi", "2"}, false}, // unplugged: nothing is sent
-        {{"plug"}, true},
-        {{"dpi", "2"}, true},
-        {{"dpi", "x"}, false},
-        {{"dpi", "255"}, false},
-        {{"launch", "16"}, true},
-        {{"launch", "-1"}, false},
-        {{"tilt", "up"}, false},
-        {{"notify", "0x07020003"}, true},
-        {{"notify", "0x107020003"}, false},
-        {{"notify", "xyz"}, false},
-        {{"jump"}, false},
-        {{"next", "extra"}, false},
-        {{"reset"}, true},
+        {{u"dpi"_s, u"2"_s}, false}, // unplugged: nothing is sent
+        {{u"plug"_s}, true},
+        {{u"dpi"_s, u"2"_s}, true},
+        {{u"dpi"_s, u"x"_s}, false},
+        {{u"dpi"_s, u"255"_s}, false},
+        {{u"launch"_s, u"16"_s}, true},
+        {{u"launch"_s, u"-1"_s}, false},
+        {{u"tilt"_s, u"up"_s}, false},
+        {{u"notify"_s, u"0x07020003"_s}, true},
+        {{u"notify"_s, u"0x107020003"_s}, false},
+        {{u"notify"_s, u"xyz"_s}, false},
+        {{u"jump"_s}, false},
+        {{u"next"_s, u"extra"_s}, false},
+        {{u"reset"_s}, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sim.Command(c.args), c.ok) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(sim.Command(c.args), c.ok) << qPrintable(c.args.join(u' '));
     }
     const QJsonObject dump = sim.Dump();
-    EXPECT_TRUE(dump.value("plugged").toBool());
-    EXPECT_EQ(dump.value("errors").toInt(), 0) << "commands are not reports";
+    EXPECT_TRUE(dump.value(u"plugged"_s).toBool());
+    EXPECT_EQ(dump.value(u"errors"_s).toInt(), 0) << "commands are not reports";
 }

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // A report written as hex; "F" lines are feature reports, "O" output reports.
 struct Report {
@@ -36,7 +38,7 @@ QString Feed(CVirtualMouse& mouse, const std::vector<Report>& reports) {
 }
 
 QJsonObject Profile(const QJsonObject& state, int number) {
-    return state.value("profiles").toArray().at(number - 1).toObject();
+    return state.value(u"profiles"_s).toArray().at(number - 1).toObject();
 }
 } // namespace
 
@@ -80,12 +82,12 @@ TEST(VirtualMouseTest, MalformedReportsAreCountedAndLogged) {
         CVirtualMouse mouse;
         EXPECT_EQ(Feed(mouse, c.reports), QString::fromLatin1(c.lastError)) << c.name;
         const QJsonObject state = mouse.State();
-        EXPECT_EQ(state.value("errors").toInt(), c.errors) << c.name;
-        EXPECT_EQ(state.value("reports").toInt(), static_cast<int>(c.reports.size())) << c.name;
-        const QJsonArray log = state.value("log").toArray();
+        EXPECT_EQ(state.value(u"errors"_s).toInt(), c.errors) << c.name;
+        EXPECT_EQ(state.value(u"reports"_s).toInt(), static_cast<int>(c.reports.size())) << c.name;
+        const QJsonArray log = state.value(u"log"_s).toArray();
         int failed = 0;
         for (const QJsonValue& entry : log) {
-            failed += entry.toObject().value("ok").toBool() ? 0 : 1;
+            failed += entry.toObject().value(u"ok"_s).toBool() ? 0 : 1;
         }
         EXPECT_EQ(failed, c.errors) << c.name;
     }
@@ -110,20 +112,22 @@ TEST(VirtualMouseTest, DecodesAnUpload) {
     };
     Feed(mouse, upload);
     const QJsonObject state = mouse.State();
-    EXPECT_EQ(state.value("errors").toInt(), 0);
-    EXPECT_EQ(state.value("uploads").toInt(), 1);
-    EXPECT_EQ(state.value("activeProfile").toInt(), 2);
+    EXPECT_EQ(state.value(u"errors"_s).toInt(), 0);
+    EXPECT_EQ(state.value(u"uploads"_s).toInt(), 1);
+    EXPECT_EQ(state.value(u"activeProfile"_s).toInt(), 2);
     const QJsonObject p2 = Profile(state, 2);
-    EXPECT_EQ(p2.value("interval").toInt(), 1);
-    EXPECT_EQ(p2.value("dpiLevel").toInt(), 2);
-    EXPECT_EQ(p2.value("config").toString(), QString((Data(0x11) + Data(0x12)).toHex()));
-    EXPECT_EQ(p2.value("buttonMap").toString(), QString((Data(0x21) + Data(0x00)).toHex()));
-    EXPECT_EQ(state.value("macros").toObject().value("20").toString(),
-              QString((Data(0x31) + Data(0x32)).toHex()));
-    EXPECT_TRUE(Profile(state, 1).value("buttonMap").isNull());
-    EXPECT_TRUE(Profile(state, 1).value("interval").isNull());
+    EXPECT_EQ(p2.value(u"interval"_s).toInt(), 1);
+    EXPECT_EQ(p2.value(u"dpiLevel"_s).toInt(), 2);
+    EXPECT_EQ(p2.value(u"config"_s).toString(),
+              QString::fromLatin1((Data(0x11) + Data(0x12)).toHex()));
+    EXPECT_EQ(p2.value(u"buttonMap"_s).toString(),
+              QString::fromLatin1((Data(0x21) + Data(0x00)).toHex()));
+    EXPECT_EQ(state.value(u"macros"_s).toObject().value(u"20"_s).toString(),
+              QString::fromLatin1((Data(0x31) + Data(0x32)).toHex()));
+    EXPECT_TRUE(Profile(state, 1).value(u"buttonMap"_s).isNull());
+    EXPECT_TRUE(Profile(state, 1).value(u"interval"_s).isNull());
 
     mouse.Reset();
-    EXPECT_TRUE(Profile(mouse.State(), 2).value("config").isNull());
-    EXPECT_TRUE(mouse.State().value("log").toArray().isEmpty());
+    EXPECT_TRUE(Profile(mouse.State(), 2).value(u"config"_s).isNull());
+    EXPECT_TRUE(mouse.State().value(u"log"_s).toArray().isEmpty());
 }

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct RegistryCase {
@@ -28,7 +30,7 @@ protected:
 TEST_P(HostPointerSettingsTest, ThresholdValuesAreClearedWhenAnyIsSet) {
     const RegistryCase& c = GetParam();
     ASSERT_TRUE(m_dir.isValid());
-    CRegistry registry(m_dir.filePath("registry.ini"));
+    CRegistry registry(m_dir.filePath(u"registry.ini"_s));
     registry.SetPath(CHostPointerSettings::kRegistryKey);
     const std::pair<const char*, const std::optional<QString>*> values[] = {
         {"MouseSpeed", &c.speed},
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostPointerSettingsFailureTest, RefusedCallsAreIgnored) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    CRegistry registry(dir.filePath("registry.ini"));
+    CRegistry registry(dir.filePath(u"registry.ini"_s));
     CFakeHostPointer pointer;
     pointer.accept = false;
     CHostPointerSettings settings(registry, pointer);

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace UploadTestUtil;
 
 namespace {
@@ -49,7 +51,7 @@ class ProfileUploaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_registry = std::make_unique<CRegistry>(m_dir.filePath("registry.ini"));
+        m_registry = std::make_unique<CRegistry>(m_dir.filePath(u"registry.ini"_s));
         m_pointerSettings = std::make_unique<CHostPointerSettings>(*m_registry, m_pointer);
         m_layout = CXkbKeyLayout::FromNames("us");
         ASSERT_NE(m_layout, nullptr);

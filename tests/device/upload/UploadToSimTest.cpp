@@ -29,6 +29,8 @@
 #include <memory>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString Hex(const Payload128& payload) {
@@ -61,7 +63,7 @@ protected:
         m_layout = CXkbKeyLayout::FromNames("us");
         ASSERT_NE(m_layout, nullptr);
         m_keys = std::make_unique<CKeyTranslator>(m_layout.get());
-        m_registry = std::make_unique<CRegistry>(m_db.dir.filePath("registry.ini"));
+        m_registry = std::make_unique<CRegistry>(m_db.dir.filePath(u"registry.ini"_s));
         m_pointerSettings = std::make_unique<CHostPointerSettings>(*m_registry, m_pointer);
         m_uploader = std::make_unique<CProfileUploader>(m_source, m_library, m_sleeper, *m_keys,
                                                         *m_pointerSettings);
@@ -93,21 +95,25 @@ protected:
         // The mouse holds the image.
         const QJsonObject dump = m_sim.Dump();
         ASSERT_FALSE(dump.isEmpty());
-        EXPECT_EQ(dump.value("errors").toInt(), 0);
-        EXPECT_EQ(dump.value("uploads").toInt(), 1);
-        EXPECT_EQ(dump.value("activeProfile").toInt(), 1);
-        const QJsonObject profile = dump.value("profiles").toArray().at(0).toObject();
-        EXPECT_EQ(profile.value("interval").toInt(),
+        EXPECT_EQ(dump.value(u"errors"_s).toInt(), 0);
+        EXPECT_EQ(dump.value(u"uploads"_s).toInt(), 1);
+        EXPECT_EQ(dump.value(u"activeProfile"_s).toInt(), 1);
+        const QJsonObject profile = dump.value(u"profiles"_s).toArray().at(0).toObject();
+        EXPECT_EQ(profile.value(u"interval"_s).toInt(),
                   DeviceCommands::ReportInterval(performance->iRat));
-        EXPECT_EQ(profile.value("dpiLevel").toInt(), performance->iDPI);
-        EXPECT_EQ(profile.value("config").toString(), Hex(image.BuildConfigBlock(0)));
-        EXPECT_EQ(profile.value("buttonMap").toString(), Hex(image.ButtonMap()));
+        EXPECT_EQ(profile.value(u"dpiLevel"_s).toInt(), performance->iDPI);
+        EXPECT_EQ(profile.value(u"config"_s).toString(), Hex(image.BuildConfigBlock(0)));
+        EXPECT_EQ(profile.value(u"buttonMap"_s).toString(), Hex(image.ButtonMap()));
         for (int other = 1; other < 5; ++other) {
-            EXPECT_TRUE(
-                dump.value("profiles").toArray().at(other).toObject().value("config").isNull());
+            EXPECT_TRUE(dump.value(u"profiles"_s)
+                            .toArray()
+                            .at(other)
+                            .toObject()
+                            .value(u"config"_s)
+                            .isNull());
         }
 
-        const QJsonObject macros = dump.value("macros").toObject();
+        const QJsonObject macros = dump.value(u"macros"_s).toObject();
         std::set<QString> expectedSlots;
         for (int index = 0; index < CDeviceImage::kMacroBlocks; ++index) {
             if (image.IsMacroBlockSet(index)) {
@@ -122,7 +128,7 @@ protected:
         EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()), expectedSlots);
         // Six commands, one per macro block, and two reports for each of the
         // 2 + n blocks.
-        EXPECT_EQ(dump.value("reports").toInt(),
+        EXPECT_EQ(dump.value(u"reports"_s).toInt(),
                   6 + expectedMacroBlocks + 2 * (2 + expectedMacroBlocks));
     }
 
@@ -147,11 +153,11 @@ TEST_F(UploadToSimTest, MouseHoldsTheFirstProfileAsStored) {
     UploadAndCompare(0);
     // Independent of the image: the factory left click sits in slot 0 and
     // the level count in byte 70 of the configuration block.
-    const QJsonObject profile = m_sim.Dump().value("profiles").toArray().at(0).toObject();
-    EXPECT_TRUE(profile.value("buttonMap").toString().startsWith(QStringLiteral("0100f000")));
+    const QJsonObject profile = m_sim.Dump().value(u"profiles"_s).toArray().at(0).toObject();
+    EXPECT_TRUE(profile.value(u"buttonMap"_s).toString().startsWith(QStringLiteral("0100f000")));
     const std::optional<PerformanceRow> row = m_source.LoadPerformance(m_firstPid);
     ASSERT_TRUE(row.has_value());
-    EXPECT_EQ(profile.value("config").toString().mid(140, 2),
+    EXPECT_EQ(profile.value(u"config"_s).toString().mid(140, 2),
               QStringLiteral("%1").arg(row->i5Cnt & 0xFF, 2, 16, QLatin1Char('0')));
     EXPECT_EQ(m_pointer.calls,
               (std::vector<std::string>{"acceleration off", "speed " + std::to_string(row->iAcc)}));
@@ -184,9 +190,9 @@ TEST_F(UploadToSimTest, MouseHoldsTheMacroBlocksOfTheProfile) {
     UploadAndCompare(2);
     // Button 5 sits in map slot 6 (macro slot 7), button 8 in slot 4 (macro
     // slot 5).
-    const QJsonObject macros = m_sim.Dump().value("macros").toObject();
-    EXPECT_EQ(macros.value("7").toString().left(12), QStringLiteral("000303048104"));
-    EXPECT_EQ(macros.value("5").toString().left(20), QStringLiteral("000101e00106810681e0"));
+    const QJsonObject macros = m_sim.Dump().value(u"macros"_s).toObject();
+    EXPECT_EQ(macros.value(u"7"_s).toString().left(12), QStringLiteral("000303048104"));
+    EXPECT_EQ(macros.value(u"5"_s).toString().left(20), QStringLiteral("000101e00106810681e0"));
 }
 
 // The whole stored profile or nothing: a missing button row, a row that does
