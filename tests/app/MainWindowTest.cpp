@@ -131,6 +131,8 @@ TEST_F(MainWindowTest, APendingDpiLevelIsStoredForItsProfileAndBeforeAnUpload) {
     // upload reads the profile, so the mouse keeps the level it reported.
     gm::SendMessage(wnd.get(), gm::MSG_DEVICE_NOTIFY, 0x0701, 2);
     Connect(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Activations().empty(); }, 5000))
+        << "the upload follows the first paint";
     EXPECT_EQ(dpi.Level(second), "1");
     EXPECT_EQ(Activations(), std::vector<int>{2});
     EXPECT_FALSE(wnd->ProfilePage()->DpiLevelWaiting()) << "stored once, not again later";
