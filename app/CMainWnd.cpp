@@ -243,7 +243,15 @@ void CMainWnd::OnDpiLevel(int levelIndex) {
     const int pid = m_profilePage->CurrentProfileId();
     qCInfo(lcApp) << "mouse changed its DPI level to index" << levelIndex << "for profile" << pid;
     // Stored only: the mouse already uses the level.
-    m_services.store.SetCurrentDpiLevel(pid, levelIndex);
+    const quint64 failures = m_profilePage->StoreFailures();
+    if (m_services.store.SetCurrentDpiLevel(pid, levelIndex)) {
+        m_dpiWriteFailed = false;
+    } else if (!m_dpiWriteFailed) {
+        // Told once: the mouse may send many levels while the database
+        // cannot be written.
+        m_dpiWriteFailed = true;
+        m_profilePage->TellStoreFailure(failures);
+    }
 }
 
 void CMainWnd::OnProfileSwitch(ProfileSwitchKind kind) {

@@ -61,6 +61,7 @@ private:
     CHidLibrary& m_hid;
     int& m_connectionState;
     CProfilePage::Services m_services;
+    bool m_dpiWriteFailed = false; // the failure was told; quiet until a write succeeds
     std::unique_ptr<CHidWindowBridge> m_bridge;
     std::unique_ptr<CNotificationDispatcher> m_dispatcher;
     CProfilePage* m_profilePage = nullptr;
