@@ -5,6 +5,7 @@
 // statements put there; multi-statement changes are all or nothing.
 #include "CDatabaseCreator.h"
 #include "CMacroStore.h"
+#include "CNoDacOverride.h"
 #include "CProfileSource.h"
 #include "CSql.h"
 #include "CStoreFailureText.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +80,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreDeletedFileTest,
                          [](const testing::TestParamInfo<DeletedCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(StoreDeletedFileWithoutWayBackTest, IsToldAndWrittenBackLater) {
+    CTestDatabase t;
+    const QString path = t.settings.DatabasePath();
+    const QByteArray folder = QFile::encodeName(t.settings.userFolder);
+    const CNoDacOverride asUser; // root would write into the locked folder anyway
+    StoreSession s(t.settings, t.language);
+    ASSERT_TRUE(s.Open());
+    ASSERT_TRUE(s.store.RenameProfile(1, QStringLiteral("Kept")));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+
+    EXPECT_FALSE(s.store.RenameProfile(1, QStringLiteral("Lost")));
+    EXPECT_EQ(s.db.LastFailure(), CDatabase::Failure::Gone);
+    const QString text = CStoreFailureText::ForLastFailure(&t.language, s.db);
+    EXPECT_TRUE(text.contains(t.language.String(CStoreFailureText::Gone))) << text.toStdString();
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+
+    // Once the folder can be written again, the next change brings the file back.
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    EXPECT_TRUE(s.store.RenameProfile(1, QStringLiteral("Back")));
+    EXPECT_TRUE(QFile::exists(path));
+}
 
 TEST(StoreReplacedFileTest, ReplacementIsUsedAndTheProfilesInUseAreSaved) {
     // A database with one profile, built first: every run registers its own
