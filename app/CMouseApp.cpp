@@ -141,8 +141,8 @@ bool CMouseApp::InitInstance() {
 
     // 10. Database worker: registers the data source and opens the connection.
     m_database = std::make_unique<CDatabase>();
-    m_worker =
-        std::make_unique<CMsgThreads>(*m_database, *m_messageBox, CStoreSettings::Defaults());
+    m_worker = std::make_unique<CMsgThreads>(*m_database, *m_messageBox, m_language,
+                                             CStoreSettings::Defaults());
     m_worker->Start();
     m_worker->PostOpenDatabase();
 

@@ -2,6 +2,7 @@
 
 #include "CBitmapBtn.h"
 #include "CBmpEdit.h"
+#include "CDatabase.h"
 #include "CLanguage.h"
 #include "COwnerListBox.h"
 #include "CPlaceholderSubPage.h"
@@ -10,6 +11,7 @@
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
 #include "CSql.h"
+#include "CStoreFailureText.h"
 #include "ControlNotify.h"
 #include "IFileDialogs.h"
 #include "IMessageBox.h"
@@ -348,8 +350,10 @@ void CProfilePage::AddProfile() {
         m_s.messageBox.Show(Text(109));
         return;
     }
+    const quint64 failures = StoreFailures();
     m_s.store.AddProfile(CProfileStore::AddedProfileName(count), m_s.userId, m_s.email);
     LoadList();
+    TellStoreFailure(failures);
 }
 
 void CProfilePage::CopyProfile() {
@@ -365,8 +369,10 @@ void CProfilePage::CopyProfile() {
     if (m_name.isEmpty()) {
         return;
     }
+    const quint64 failures = StoreFailures();
     m_s.store.CopyProfile(m_pid, m_name, m_s.userId, m_s.email);
     LoadList();
+    TellStoreFailure(failures);
 }
 
 void CProfilePage::DeleteProfile() {
@@ -376,8 +382,10 @@ void CProfilePage::DeleteProfile() {
     if (m_s.messageBox.Show(Text(110), QString(), IMessageBox::YesNo) != IMessageBox::IdYes) {
         return;
     }
+    const quint64 failures = StoreFailures();
     if (!m_s.store.DeleteProfile(m_pid)) {
         qCWarning(lcApp) << "profile" << m_pid << "could not be deleted";
+        TellStoreFailure(failures);
         return;
     }
     m_loading = true;
@@ -428,6 +436,7 @@ void CProfilePage::EndRename() {
     // What is shown is what the name column keeps.
     const QString text = CSql::Fit(m_nameEdit->text(), Sql::kProfileNameBuffer);
     m_nameEdit->hide();
+    const quint64 failures = StoreFailures();
     if (!text.isEmpty() && text != m_name) {
         if (m_s.store.RenameProfile(m_pid, text)) {
             // Same position, same id: only the text changes.
@@ -445,6 +454,7 @@ void CProfilePage::EndRename() {
     }
     UpdateButtons();
     update();
+    TellStoreFailure(failures);
 }
 
 bool CProfilePage::eventFilter(QObject* watched, QEvent* event) {
@@ -490,13 +500,25 @@ void CProfilePage::ResetProfile() {
     // A level still waiting must not overwrite the factory level afterwards.
     StoreDpiLevel();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const quint64 failures = StoreFailures();
     // Lighting, performance, main buttons, side buttons: each writes its rows.
+    // The first that cannot write ends the reset: the others would wait for
+    // the same lock or meet the same read-only file.
     for (int index : {SubLighting, SubPerformance, SubTopButtons, SubSideButtons}) {
         EnsureSubPage(index)->RestoreFactory();
+        if (StoreFailures() != failures) {
+            break;
+        }
     }
-    UploadSelected();
+    const bool stored = StoreFailures() == failures;
+    if (stored) {
+        UploadSelected();
+    }
     ApplyProfileToSubPages();
     QApplication::restoreOverrideCursor();
+    if (!stored) {
+        TellStoreFailure(failures);
+    }
 }
 
 void CProfilePage::ExportProfile() {
@@ -588,10 +610,18 @@ void CProfilePage::StoreDpiLevel() {
     if (pid == 0) {
         return;
     }
+    const quint64 failures = StoreFailures();
     if (!m_s.store.SetCurrentDpiLevel(pid, level)) {
         qCWarning(lcApp) << "DPI level" << level << "of profile" << pid << "could not be stored";
+        if (!m_dpiWriteFailed) {
+            // Told once: the mouse may send many levels while the database
+            // cannot be written.
+            m_dpiWriteFailed = true;
+            TellStoreFailure(failures);
+        }
         return;
     }
+    m_dpiWriteFailed = false;
     qCDebug(lcApp) << "stored DPI level" << level << "of profile" << pid;
 }
 
@@ -680,6 +710,23 @@ qintptr CProfilePage::OnMessage(quint32 message, quintptr wParam, qintptr lParam
     default:
         return CSkinPage::OnMessage(message, wParam, lParam);
     }
+}
+
+quint64 CProfilePage::StoreFailures() const {
+    return m_s.store.Database().FailureCount();
+}
+
+bool CProfilePage::TellStoreFailure(quint64 failuresBefore) {
+    if (StoreFailures() == failuresBefore) {
+        return false;
+    }
+    const CDatabase& db = m_s.store.Database();
+    qCWarning(lcApp) << "a change was not stored in the profile database" << db.FilePath();
+    // The windows show what the database holds, then the user learns why.
+    LoadList();
+    ApplyProfileToSubPages();
+    m_s.messageBox.Show(CStoreFailureText::ForLastFailure(Language(), db));
+    return true;
 }
 
 void CProfilePage::PaintPage(QPainter& p) {

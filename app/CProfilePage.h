@@ -92,6 +92,12 @@ public:
 
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
 
+    // The database's failure count, taken before a change.
+    quint64 StoreFailures() const;
+    // When a change failed since failuresBefore: tells the user why, once,
+    // and shows what the database holds. True when it failed.
+    bool TellStoreFailure(quint64 failuresBefore);
+
 signals:
     // After every upload attempt: the position and id that were sent.
     void uploaded(int position, int pid, bool sent);
@@ -136,4 +142,5 @@ private:
     QTimer m_dpiTimer;
     int m_dpiPid = 0;
     int m_dpiLevel = -1;
+    bool m_dpiWriteFailed = false; // the failure was told; quiet until a write succeeds
 };

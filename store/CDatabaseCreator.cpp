@@ -1,7 +1,9 @@
 #include "CDatabaseCreator.h"
 
 #include "CDatabase.h"
+#include "CDatabaseFiles.h"
 #include "COdbcConfig.h"
+#include "CProfileStore.h"
 #include "CTransaction.h"
 #include "Logging.h"
 
@@ -59,15 +61,16 @@ bool CDatabaseCreator::CreateIfMissing() const {
         return true;
     }
     const QString building = path + QStringLiteral(".new");
-    QFile::remove(building);
-    QFile::remove(building + QStringLiteral("-journal"));
+    CDatabaseFiles::Remove(building);
     const bool built = Build(building);
     if (built && QFile::rename(building, path)) {
+        // SQLite creates files with a fixed mode; ours follow the umask.
+        CDatabaseFiles::ApplyUserMode(path);
         qCInfo(lcStore, "created the profile database %s", qUtf8Printable(path));
         return true;
     }
-    QFile::remove(building);
-    QFile::remove(building + QStringLiteral("-journal"));
+    // Nothing of a failed build stays behind, the log and index files included.
+    CDatabaseFiles::Remove(building);
     if (built) {
         qCWarning(lcStore, "cannot move the new database to %s", qUtf8Printable(path));
     }
@@ -82,15 +85,11 @@ bool CDatabaseCreator::Build(const QString& path) const {
         qCWarning(lcStore, "no database scripts in %s", qUtf8Printable(m_settings.sqlFolder));
         return false;
     }
-    const QByteArray encodedPath = QFile::encodeName(path);
-    if (encodedPath.contains(';') || encodedPath.contains('{') || encodedPath.contains('}')) {
-        qCWarning(lcStore, "the database path cannot be given to the driver: %s",
-                  encodedPath.constData());
-        return false;
-    }
+    // As a URI the path reaches the driver whole, whatever characters it
+    // holds (a ';' would end the value in a connection string).
     CDatabase db;
-    const QByteArray connection =
-        QByteArray("DSN=") + COdbcConfig::kDataSource + ";Database=" + encodedPath + ";NoCreat=0;";
+    const QByteArray connection = QByteArray("DSN=") + COdbcConfig::kDataSource +
+                                  ";Database=" + CDatabaseFiles::UriOf(path) + ";NoCreat=0;";
     if (db.DriverConnect(connection) != CDatabase::ConnectResult::Connected) {
         return false;
     }
@@ -111,6 +110,11 @@ bool CDatabaseCreator::Build(const QString& path) const {
                 return false;
             }
         }
+    }
+    // The first profile, made the way the profile page adds one.
+    if (CProfileStore(db).AddProfile(kFirstProfileName, 0, QString()) <= 0) {
+        qCWarning(lcStore, "the first profile could not be added");
+        return false;
     }
     return transaction.Commit();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the profile database on first start, from the SQL files shipped
 // with the program ("sql/*.sql" in the program folder, run in name order):
-// the seven tables, the factory rows and a first profile.
+// the seven tables and the factory rows. The first profile is then added by
+// the same statements the profile page uses to add one.
 //
 // The file is built under a temporary name through the registered data
 // source (with the database path and creation allowed in the connection
@@ -17,6 +18,8 @@
 class CDatabaseCreator {
 public:
     explicit CDatabaseCreator(CStoreSettings settings);
+
+    static inline const QString kFirstProfileName = QStringLiteral("Profile 000");
 
     // True when the database file exists afterwards (already there, or built).
     bool CreateIfMissing() const;

@@ -2,17 +2,20 @@
 
 #include "CDatabase.h"
 #include "CDatabaseCreator.h"
+#include "CDatabaseFiles.h"
 #include "CIniFile.h"
 #include "COdbcConfig.h"
 #include "CQuery.h"
 #include "CSql.h"
+#include "CStoreFailureText.h"
 #include "Logging.h"
 #include "Messages.h"
 #include "SqlCatalogue.h"
 
-CDatabaseOpener::CDatabaseOpener(CDatabase& db, CStoreSettings settings,
+CDatabaseOpener::CDatabaseOpener(CDatabase& db, const CLanguage& language, CStoreSettings settings,
                                  std::function<void(const QString&)> showMessage)
-    : m_db(db), m_settings(std::move(settings)), m_showMessage(std::move(showMessage)) {}
+    : m_db(db), m_language(language), m_settings(std::move(settings)),
+      m_showMessage(std::move(showMessage)) {}
 
 bool CDatabaseOpener::event(QEvent* e) {
     return CMessageTarget::DispatchEvent(e) || QObject::event(e);
@@ -41,6 +44,10 @@ void CDatabaseOpener::OpenLocalDatabase() {
                   qUtf8Printable(m_settings.DatabasePath()));
     }
 
+    // Files SQLite left beside the database with the mode of a read-only
+    // database follow the umask again.
+    CDatabaseFiles::NormalizeCompanions(m_settings.DatabasePath());
+
     // 2.-5. Handles and connection.
     const CDatabase::ConnectResult result =
         m_db.Connect(COdbcConfig::kDataSource, COdbcConfig::kUser, COdbcConfig::kPassword);
@@ -54,8 +61,14 @@ void CDatabaseOpener::OpenLocalDatabase() {
         connected = VerifyDatabase();
         m_db.EnableStatements(false);
     }
-    if (!connected) {
-        m_showMessage(ConnectFailedText());
+    if (connected) {
+        m_db.WatchFile(m_settings.DatabasePath());
+    } else {
+        qCWarning(lcStore,
+                  "cannot connect to the profile database %s: check that its folder can be "
+                  "written and that it is a gmouse profile database",
+                  qUtf8Printable(m_settings.DatabasePath()));
+        m_showMessage(CStoreFailureText::ForConnectFailure(&m_language, m_settings.DatabasePath()));
     }
 
     // 6. The network flag; nothing reads it back.

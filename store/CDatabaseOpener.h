@@ -6,9 +6,11 @@
 //     a missing database file is then built from the shipped SQL files;
 //  2.-4. environment handle, ODBC 3 behaviour, connection handle (on failure:
 //     stop at once, no message, config.ini untouched);
-//  5. connect as "sa" with an empty password (on failure: "连接到本地数据失败!",
+//  5. connect as "sa" with an empty password (on failure: the connection
+//     message of the language files with the database path and what to check,
 //     go on); a connection to a file that is not a readable profile database
 //     counts as failed too, so the program never works on a broken file;
+//     once connected, the database watches its file (see CDatabase);
 //  6. write "bNetWare" = 0 under "Setting" in config.ini.
 //
 // Every path ends the open attempt on the database, so a thread waiting in
@@ -21,6 +23,7 @@
 #include <functional>
 
 class CDatabase;
+class CLanguage;
 
 class CDatabaseOpener : public QObject, public CMessageTarget {
     Q_OBJECT
@@ -28,7 +31,7 @@ public:
     // showMessage is called on this object's thread with the text of a
     // failure message; it must not block on the thread that waits for the
     // connection (CMsgThreads forwards it to its own thread).
-    CDatabaseOpener(CDatabase& db, CStoreSettings settings,
+    CDatabaseOpener(CDatabase& db, const CLanguage& language, CStoreSettings settings,
                     std::function<void(const QString&)> showMessage);
 
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
@@ -43,12 +46,12 @@ signals:
 
 public:
     static QString RegistrationFailedText() { return QStringLiteral("ODBC Create Err!"); }
-    static QString ConnectFailedText() { return QStringLiteral("连接到本地数据失败!"); }
 
 private:
     bool VerifyDatabase();
 
     CDatabase& m_db;
+    const CLanguage& m_language;
     CStoreSettings m_settings;
     std::function<void(const QString&)> m_showMessage;
 };

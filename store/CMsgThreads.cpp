@@ -8,14 +8,14 @@
 #include "Logging.h"
 #include "Messages.h"
 
-CMsgThreads::CMsgThreads(CDatabase& db, IMessageBox& messageBox, CStoreSettings settings,
-                         QObject* parent)
+CMsgThreads::CMsgThreads(CDatabase& db, IMessageBox& messageBox, const CLanguage& language,
+                         CStoreSettings settings, QObject* parent)
     : QObject(parent), m_db(db), m_messageBox(messageBox) {
     m_thread.setObjectName(QStringLiteral("CMsgThreads"));
     // The ODBC files must be chosen before any ODBC call and before the worker
     // runs, while this is the only thread touching the environment.
     COdbcConfig(settings).PrepareEnvironment();
-    m_opener = new CDatabaseOpener(db, std::move(settings),
+    m_opener = new CDatabaseOpener(db, language, std::move(settings),
                                    [this](const QString& text) { QueueMessage(text); });
     m_opener->moveToThread(&m_thread);
     connect(m_opener, &CDatabaseOpener::OpenAttemptEnded, this,

@@ -3,7 +3,7 @@
 // program's one database connection when it receives MSG_OPEN_DATABASE
 // (wParam 1); it then stays idle until the program ends.
 //
-//   CMsgThreads worker(db, messageBox, CStoreSettings::Defaults());
+//   CMsgThreads worker(db, messageBox, language, CStoreSettings::Defaults());
 //   worker.Start();
 //   worker.PostOpenDatabase();           // gm::PostMessage(worker.Target(), ...)
 //   bool open = worker.WaitUntilOpen(10000);
@@ -27,13 +27,15 @@
 
 class CDatabase;
 class CDatabaseOpener;
+class CLanguage;
 class IMessageBox;
 
 class CMsgThreads : public QObject {
     Q_OBJECT
 public:
-    CMsgThreads(CDatabase& db, IMessageBox& messageBox, CStoreSettings settings,
-                QObject* parent = nullptr);
+    // The language texts must outlive this object.
+    CMsgThreads(CDatabase& db, IMessageBox& messageBox, const CLanguage& language,
+                CStoreSettings settings, QObject* parent = nullptr);
     ~CMsgThreads() override;
 
     // Starts the worker thread (normal priority).

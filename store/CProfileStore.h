@@ -35,6 +35,9 @@ public:
 
     explicit CProfileStore(CDatabase& db);
 
+    // The connection, for its failure count and the reason of a failed change.
+    CDatabase& Database() const { return m_db; }
+
     // ---- Profiles ------------------------------------------------------------
     // In pid order; empty when the database cannot be read.
     std::vector<ProfileEntry> ListProfiles();

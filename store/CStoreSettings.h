@@ -11,7 +11,9 @@ struct CStoreSettings {
     // odbcinst.ini once per process, so it must not change during a run; the
     // program uses the per-user folder.
     QString odbcFolder;
-    int busyTimeoutMs = 5000;
+    // How long a change waits for another program's lock before it fails: short,
+    // so a locked database never freezes the window.
+    int busyTimeoutMs = 500;
 
     QString DatabasePath() const { return userFolder + QStringLiteral("vorak.db"); }
     QString ConfigIniPath() const { return userFolder + QStringLiteral("config.ini"); }

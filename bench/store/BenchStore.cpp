@@ -2,6 +2,7 @@
 // saving a 100-line macro, adding a profile, loading a profile's nine
 // button rows. Run by hand: bench_store [--benchmark_repetitions=5].
 #include "CDatabase.h"
+#include "CLanguage.h"
 #include "CMacroStore.h"
 #include "CMsgThreads.h"
 #include "CProfileSource.h"
@@ -35,13 +36,15 @@ struct BenchDatabase {
         s.sqlFolder = s.programFolder + QStringLiteral("sql/");
         s.userFolder = dir.path() + QLatin1Char('/');
         s.odbcFolder = s.userFolder;
-        worker = std::make_unique<CMsgThreads>(db, box, s);
+        language.Load(s.programFolder, QStringLiteral("en"));
+        worker = std::make_unique<CMsgThreads>(db, box, language, s);
         worker->Start();
         worker->PostOpenDatabase();
         open = worker->WaitUntilOpen(60000);
     }
 
     QTemporaryDir dir;
+    CLanguage language;
     CDatabase db;
     QuietMessageBox box;
     std::unique_ptr<CMsgThreads> worker;

@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, ABurstOfDpiLevelsIsStoredOnceWithTheLastLevel) {
 TEST_F(MainWindowTest, APendingDpiLevelIsStoredForItsProfileAndBeforeAnUpload) {
     DpiWriteCounter dpi(t);
     const int first = wnd->ProfilePage()->CurrentProfileId();
-    store.AddProfile("B", 0, "");
+    store.AddProfile(u"B"_s, 0, u""_s);
     wnd->ProfilePage()->LoadList();
     // A level for the first profile, a switch on the mouse, a level for the
     // second: each level belongs to the profile it was reported for.

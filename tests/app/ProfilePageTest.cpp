@@ -145,15 +145,16 @@ TEST_F(ProfilePageTest, TheNameBoxRefusesWhatTheNameColumnCannotKeepWhole) {
         QStringList typed; // one entry per key press or input-method commit
         QString shown;     // what the box shows, and what is stored
     } cases[] = {
-        {"ASCII beyond the limit", repeat("x", 31), QString(29, 'x')},
+        {"ASCII beyond the limit", repeat(u"x"_s, 31), QString(29, u'x')},
         {"Chinese: ten characters would need 30 bytes", repeat(zh, 16), zh.repeated(9)},
-        {"mixed, exactly at the limit", QStringList{"a", "b"} + repeat(zh, 9) + QStringList{"c"},
-         "ab" + zh.repeated(9)},
-        {"emoji ending exactly at the limit", repeat("y", 25) + QStringList{emoji, "z"},
-         QString(25, 'y') + emoji},
-        {"emoji one byte too long", repeat("w", 26) + QStringList{emoji}, QString(26, 'w')},
+        {"mixed, exactly at the limit",
+         QStringList{u"a"_s, u"b"_s} + repeat(zh, 9) + QStringList{u"c"_s},
+         u"ab"_s + zh.repeated(9)},
+        {"emoji ending exactly at the limit", repeat(u"y"_s, 25) + QStringList{emoji, u"z"_s},
+         QString(25, u'y') + emoji},
+        {"emoji one byte too long", repeat(u"w"_s, 26) + QStringList{emoji}, QString(26, u'w')},
         {"a committed phrase too long is refused whole",
-         QStringList{"a", "b", zh.repeated(10), zh.repeated(2)}, "ab" + zh.repeated(2)},
+         QStringList{u"a"_s, u"b"_s, zh.repeated(10), zh.repeated(2)}, u"ab"_s + zh.repeated(2)},
     };
     for (const auto& c : cases) {
         page->StartRename();
@@ -175,14 +176,13 @@ TEST_F(ProfilePageTest, ResetRightAfterStartActsOnTheSelectedProfile) {
     // Two profiles stored before the page exists, as at a later start.
     page.reset();
     const int first = store.ListProfiles().front().pid;
-    ASSERT_NE(store.AddProfile("Second", 7, "me@example.org"), 0);
+    ASSERT_NE(store.AddProfile(u"Second"_s, 7, u"me@example.org"_s), 0);
     ButtonAssignment changed = source.LoadButtons(first).at(2);
-    changed.keyName = "Changed";
+    changed.keyName = u"Changed"_s;
     changed.iButton = 9;
     changed.byFun = 6;
     ASSERT_TRUE(store.UpdateButton(first, changed));
-    ASSERT_TRUE(t.Exec(QString("update iprofs_dpi set iRat=0,iCr1=5,i5Cnt=2 where pid=%1")
-                           .arg(first)
+    ASSERT_TRUE(t.Exec(u"update iprofs_dpi set iRat=0,iCr1=5,i5Cnt=2 where pid=%1"_s.arg(first)
                            .toUtf8()
                            .constData()));
 

@@ -155,20 +155,20 @@ TEST_F(IniFileTest, TextInMemoryReadsAsTheSameFileWouldAndRefusesWrites) {
     const CIniFile file(Path("same.ini"));
     CIniFile memory = CIniFile::FromText(text);
     for (const char* key : {"Email", "userid", "Blob", "Missing"}) {
-        EXPECT_EQ(memory.ReadString("Setting", QString::fromLatin1(key), "-"),
-                  file.ReadString("Setting", QString::fromLatin1(key), "-"))
+        EXPECT_EQ(memory.ReadString(u"Setting"_s, QString::fromLatin1(key), u"-"_s),
+                  file.ReadString(u"Setting"_s, QString::fromLatin1(key), u"-"_s))
             << key;
-        EXPECT_EQ(memory.HasKey("Setting", QString::fromLatin1(key)),
-                  file.HasKey("Setting", QString::fromLatin1(key)));
+        EXPECT_EQ(memory.HasKey(u"Setting"_s, QString::fromLatin1(key)),
+                  file.HasKey(u"Setting"_s, QString::fromLatin1(key)));
     }
-    EXPECT_EQ(memory.ReadInt("Other", "UserID"), 7);
+    EXPECT_EQ(memory.ReadInt(u"Other"_s, u"UserID"_s), 7);
     std::array<uint8_t, 3> blob{};
-    EXPECT_TRUE(memory.ReadStruct("Setting", "Blob", blob.data(), 3));
+    EXPECT_TRUE(memory.ReadStruct(u"Setting"_s, u"Blob"_s, blob.data(), 3));
     EXPECT_EQ(blob, (std::array<uint8_t, 3>{0x01, 0x02, 0xFF}));
 
-    EXPECT_FALSE(memory.WriteString("Setting", "Email", "x@y"));
-    EXPECT_EQ(memory.ReadString("Setting", "Email"), "a@b.c");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"same.ini"})
+    EXPECT_FALSE(memory.WriteString(u"Setting"_s, u"Email"_s, u"x@y"_s));
+    EXPECT_EQ(memory.ReadString(u"Setting"_s, u"Email"_s), u"a@b.c"_s);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"same.ini"_s})
         << "no file written";
 }
 

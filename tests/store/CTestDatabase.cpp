@@ -19,6 +19,7 @@ CTestDatabase::CTestDatabase() {
     settings.sqlFolder = settings.programFolder + QStringLiteral("sql/");
     settings.userFolder = dir.path() + QLatin1Char('/');
     settings.odbcFolder = ProcessOdbcFolder();
+    language.Load(settings.programFolder, QStringLiteral("en"));
 }
 
 CTestDatabase::~CTestDatabase() {
@@ -26,7 +27,7 @@ CTestDatabase::~CTestDatabase() {
 }
 
 bool CTestDatabase::Open(int timeoutMs) {
-    worker = std::make_unique<CMsgThreads>(db, messageBox, settings);
+    worker = std::make_unique<CMsgThreads>(db, messageBox, language, settings);
     worker->Start();
     worker->PostOpenDatabase();
     return worker->WaitUntilOpen(timeoutMs);

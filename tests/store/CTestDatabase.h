@@ -7,6 +7,7 @@
 // The ODBC configuration files live in one folder per test process:
 // unixODBC reads the location of odbcinst.ini once per process.
 #include "CDatabase.h"
+#include "CLanguage.h"
 #include "CMsgThreads.h"
 #include "CRecordingMessageBox.h"
 #include "CStoreSettings.h"
@@ -23,6 +24,9 @@ public:
     // Settings for the temporary folder: the build's program folder and SQL
     // files, the shared ODBC folder.
     CStoreSettings settings;
+
+    // The texts the program shows (English unless a test loads another).
+    CLanguage language;
 
     // Starts the worker, asks it to open the database and waits; true when open.
     bool Open(int timeoutMs = 60000);

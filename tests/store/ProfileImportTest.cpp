@@ -111,10 +111,25 @@ bool WriteFile(const QString& path, const FileParts& f) {
     return ok;
 }
 
+// The keys of a file's parts, written in the case table as plain literals.
+class PartKeys {
+public:
+    PartKeys(std::initializer_list<const char*> keys) {
+        for (const char* k : keys) {
+            m_keys.insert(QString::fromLatin1(k));
+        }
+    }
+    qsizetype size() const { return m_keys.size(); }
+    bool contains(const QString& key) const { return m_keys.contains(key); }
+
+private:
+    QSet<QString> m_keys;
+};
+
 struct Case {
     const char* what;
     std::function<void(FileParts&)> change;
-    QSet<QString> damaged; // keys of the parts that must count as damaged
+    PartKeys damaged; // keys of the parts that must count as damaged
 };
 
 PerformanceRow& Perf(FileParts& f) {

@@ -106,7 +106,7 @@ class UploadQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_registry = std::make_unique<CRegistry>(m_dir.filePath("registry.ini"));
+        m_registry = std::make_unique<CRegistry>(m_dir.filePath(QStringLiteral("registry.ini")));
         m_pointerSettings = std::make_unique<CHostPointerSettings>(*m_registry, m_pointer);
         m_source.ids = {7};
         m_source.buttons[7] = {Button(1, 1),  Button(2, 2),  Button(3, 3),

@@ -201,7 +201,7 @@ TEST_F(UploadToSimTest, MouseHoldsTheMacroBlocksOfTheProfile) {
 // even after an earlier upload left complete records in the image.
 TEST_F(UploadToSimTest, IncompleteStoredProfileSendsNothing) {
     ASSERT_TRUE(m_uploader->Upload(0));
-    const int before = m_sim.Dump().value("reports").toInt();
+    const int before = m_sim.Dump().value(QStringLiteral("reports")).toInt();
     ASSERT_GT(before, 0);
     struct Case {
         const char* name;
@@ -222,7 +222,7 @@ TEST_F(UploadToSimTest, IncompleteStoredProfileSendsNothing) {
         ASSERT_TRUE(m_db.Exec("create table saved_dpi as select * from iprofs_dpi"));
         ASSERT_TRUE(m_db.Exec(CSql::Format(c.change, m_firstPid).constData())) << c.name;
         EXPECT_FALSE(m_uploader->Upload(0)) << c.name;
-        EXPECT_EQ(m_sim.Dump().value("reports").toInt(), before) << c.name;
+        EXPECT_EQ(m_sim.Dump().value(QStringLiteral("reports")).toInt(), before) << c.name;
         ASSERT_TRUE(m_db.Exec("delete from iprofs_button"));
         ASSERT_TRUE(m_db.Exec("insert into iprofs_button select * from saved_button"));
         ASSERT_TRUE(m_db.Exec("delete from iprofs_dpi"));
