@@ -24,6 +24,8 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 
+#include <malloc.h>
+
 namespace {
 enum Key { KeyLogo = 1, KeyHide = 2, KeyClose = 3, KeyProfileTab = 4, KeyMacroTab = 5 };
 constexpr QPoint kPageOffset(21, 86);
@@ -272,6 +274,13 @@ void CMainWnd::OnMacroSaved(int macroId) {
 
 void CMainWnd::paintEvent(QPaintEvent* e) {
     CSkinPage::paintEvent(e);
+    // Building the window decoded and let go of page-sized images; once it
+    // has been painted, the allocator gives that freed memory back.
+    if (!m_memoryReturned) {
+        m_memoryReturned = true;
+        QMetaObject::invokeMethod(
+            this, [] { malloc_trim(0); }, Qt::QueuedConnection);
+    }
     // The window is only shown while the mouse is connected.
     if (m_connectionState != gm::ConnConnected) {
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);

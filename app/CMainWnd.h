@@ -70,4 +70,5 @@ private:
     int m_tab = 4;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    bool m_memoryReturned = false;
 };

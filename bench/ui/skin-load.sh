@@ -4,8 +4,8 @@
 # BIN_DIR is a program folder (build/run/bin). Starts the program under a
 # private Xvfb with the virtual mouse plugged, and prints
 #  - the size of the skin folder,
-#  - the bytes of skin files the program opens and reads before its window
-#    shows (from an strace of openat/read on a separate start),
+#  - the skin files the program opens in its first 2 s and the bytes it
+#    reads from them (from an strace of openat/read on a separate start),
 #  - all bytes it read through read() in its first 2 s (/proc/PID/io rchar),
 #  - its resident memory 2 s after exec (VmRSS), median of the runs.
 # With --trim, each run then calls malloc_trim(0) in the program through gdb
@@ -59,13 +59,14 @@ wait "$tracer" 2>/dev/null || true; wait_gone
 python3 - "$BIN/skins/" "$TMP/trace" <<'PY'
 import re, sys
 skins, trace = sys.argv[1], sys.argv[2]
-open_fds, files, nbytes = set(), 0, 0
+open_fds, files, nbytes, names = set(), 0, 0, []
 for line in open(trace, errors="replace"):
     pid = 0  # threads share the descriptor table
     m = re.search(r"openat\([^\"]*\"([^\"]*)\".*= (-?\d+)", line)
     if m and m.group(1).startswith(skins) and int(m.group(2)) >= 0:
         open_fds.add((pid, m.group(2)))
         files += 1
+        names.append(m.group(1)[len(skins):])
         continue
     m = re.search(r" read\((\d+),.*= (-?\d+)", line)
     if m and (pid, m.group(1)) in open_fds and int(m.group(2)) > 0:
@@ -75,6 +76,7 @@ for line in open(trace, errors="replace"):
     if m:
         open_fds.discard((pid, m.group(1)))
 print(f"skin files opened: {files}, skin bytes read: {nbytes}")
+print("  " + " ".join(names))
 PY
 
 rss=()
