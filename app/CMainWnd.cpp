@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <malloc.h>
+
 namespace {
 enum Key { KeyLogo = 1, KeyHide = 2, KeyClose = 3, KeyProfileTab = 4, KeyMacroTab = 5 };
 constexpr QPoint kPageOffset(21, 86);
@@ -291,6 +293,13 @@ void CMainWnd::paintEvent(QPaintEvent* e) {
     if (m_uploadAfterPaint) {
         // After this paint has reached the screen.
         QMetaObject::invokeMethod(this, &CMainWnd::UploadAfterPaint, Qt::QueuedConnection);
+    }
+    // Building the window decoded and let go of page-sized images; once it
+    // has been painted, the allocator gives that freed memory back.
+    if (!m_memoryReturned) {
+        m_memoryReturned = true;
+        QMetaObject::invokeMethod(
+            this, [] { malloc_trim(0); }, Qt::QueuedConnection);
     }
     // The window is only shown while the mouse is connected.
     if (m_connectionState != gm::ConnConnected) {

@@ -73,4 +73,5 @@ private:
     bool m_dragging = false;
     bool m_uploadAfterPaint = false;
     QPoint m_dragOffset;
+    bool m_memoryReturned = false;
 };

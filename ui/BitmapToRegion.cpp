@@ -11,7 +11,7 @@ bool IsTransparent(QRgb pixel, QRgb key, int tolerance) {
            std::abs(qBlue(pixel) - qBlue(key)) <= tolerance;
 }
 
-// Opaque runs [x0, x1) of one row.
+// Opaque runs [x0, x1) of one row of a 32-bit RGB image.
 std::vector<std::pair<int, int>> RowRuns(const QImage& image, int y, QRgb key, int tolerance) {
     std::vector<std::pair<int, int>> runs;
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -38,7 +38,23 @@ QRegion BitmapToRegion(const QImage& source, QRgb transparent, int tolerance) {
     if (source.isNull()) {
         return {};
     }
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    // Images in other formats (a one-bit mask) are widened to 32-bit RGB a
+    // chunk of rows at a time, never as a whole.
+    constexpr int kChunk = 32;
+    const bool direct = source.format() == QImage::Format_RGB32;
+    QImage chunk;
+    int chunkTop = -kChunk;
+    auto rowRuns = [&](int y) {
+        if (direct) {
+            return RowRuns(source, y, transparent, tolerance);
+        }
+        if (y >= chunkTop + kChunk) {
+            chunkTop = y;
+            chunk = source.copy(0, y, source.width(), qMin(kChunk, source.height() - y))
+                        .convertToFormat(QImage::Format_RGB32);
+        }
+        return RowRuns(chunk, y - chunkTop, transparent, tolerance);
+    };
     // Rows with the same runs as the row above extend the rectangles of that
     // band instead of adding new ones, so a typical skin mask (large opaque
     // areas, rounded corners) yields a few hundred rectangles at most. The
@@ -51,15 +67,15 @@ QRegion BitmapToRegion(const QImage& source, QRgb transparent, int tolerance) {
             rects.emplace_back(QPoint(x0, bandTop), QPoint(x1 - 1, bandBottom - 1));
         }
     };
-    for (int y = 0; y < image.height(); ++y) {
-        auto runs = RowRuns(image, y, transparent, tolerance);
+    for (int y = 0; y < source.height(); ++y) {
+        auto runs = rowRuns(y);
         if (runs != bandRuns) {
             flush(y);
             bandRuns = std::move(runs);
             bandTop = y;
         }
     }
-    flush(image.height());
+    flush(source.height());
     if (rects.empty()) {
         return {};
     }

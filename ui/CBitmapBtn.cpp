@@ -2,12 +2,15 @@
 
 #include "CMessageEvent.h"
 #include "CSkinFont.h"
+#include "CSkinStateImages.h"
 #include "ControlNotify.h"
 #include "Messages.h"
 #include "SkinColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 CBitmapBtn::CBitmapBtn(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -32,6 +35,15 @@ void CBitmapBtn::CopyFrom(const QRect& rect, const QImage& normal, const QImage&
     for (int i = 0; i < 4; ++i) {
         m_images[i] = sources[i]->isNull() ? QImage() : sources[i]->copy(rect);
     }
+    m_stateImages.reset();
+    m_piece = -1;
+    update();
+}
+
+void CBitmapBtn::SetStateImages(std::shared_ptr<CSkinStateImages> images, int piece) {
+    m_images = {};
+    m_stateImages = std::move(images);
+    m_piece = piece;
     update();
 }
 
@@ -113,7 +125,8 @@ void CBitmapBtn::PaintFace(QPainter& p) {
     } else if (m_status == 1) {
         index = 1;
     }
-    const QImage& img = m_images[index];
+    const QImage img =
+        m_stateImages != nullptr ? m_stateImages->Piece(index, m_piece) : m_images[index];
     if (!img.isNull()) {
         p.drawImage(0, 0, img);
         return;

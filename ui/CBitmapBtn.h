@@ -20,6 +20,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+
+class CSkinStateImages;
 
 class CBitmapBtn : public QWidget {
     Q_OBJECT
@@ -41,6 +44,10 @@ public:
     // Cuts the four state images at `rect` out of page-sized images.
     void CopyFrom(const QRect& rect, const QImage& normal, const QImage& over, const QImage& down,
                   const QImage& disable);
+    // Takes the state images from a page's shared set instead (piece number
+    // from AddPiece): a state's image is read only when the button first
+    // shows that state.
+    void SetStateImages(std::shared_ptr<CSkinStateImages> images, int piece);
 
     void SetCheck(int check);
     int GetCheck() const { return m_check; }
@@ -83,6 +90,8 @@ private:
     void ChangeStatus(int status);
 
     std::array<QImage, 4> m_images;
+    std::shared_ptr<CSkinStateImages> m_stateImages;
+    int m_piece = -1;
     std::array<quint32, 4> m_colors{0x646464, 0x991580, 0xFFFFFF, 0x969696};
     QString m_caption;
     int m_id = 0;

@@ -28,6 +28,11 @@ bool CClickHSlider::Create(const QString& thumbPath, const QRect& rect, QWidget*
     return true;
 }
 
+void CClickHSlider::SetThumb(const QImage& thumb) {
+    m_thumb = thumb;
+    update();
+}
+
 void CClickHSlider::SetRange(int minimum, int maximum) {
     if (maximum < minimum) {
         std::swap(minimum, maximum);

@@ -19,8 +19,11 @@ class CClickHSlider : public QWidget {
 public:
     explicit CClickHSlider(QWidget* parent = nullptr);
 
+    // Reads the thumb image from `thumbPath` (none when empty).
     bool Create(const QString& thumbPath, const QRect& rect, QWidget* parent, int id,
                 int style = 0);
+    // Sets the thumb image (a page reads it once for all its sliders).
+    void SetThumb(const QImage& thumb);
     void SetDiscrete(int discrete) { m_discrete = discrete != 0; }
     void SetRange(int minimum, int maximum);
     void SetPos(int pos);

@@ -11,15 +11,19 @@
 #include "CMessageEvent.h"
 #include "CSkinCatalog.h"
 #include "CSkinFont.h"
+#include "CSkinStateImages.h"
 #include "LoadPictureFile.h"
 #include "Logging.h"
 #include "SkinColors.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <array>
 
 namespace {
 
@@ -31,6 +35,19 @@ QString SkinPath(const QString& name) {
         return name;
     }
     return CAppPaths::SkinFolder() + name;
+}
+
+// The mask image as stored, without widening it to 32 bits per pixel.
+QImage ReadMask(const QString& path) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    QImageReader reader(path);
+    QImage mask = reader.read();
+    if (mask.isNull()) {
+        qCWarning(lcUi) << "cannot load image" << path << reader.errorString();
+    }
+    return mask;
 }
 
 } // namespace
@@ -71,18 +88,18 @@ bool CSkinPage::BuildSkin(const QString& file, const SkinLayout& layout) {
     }
     CIniFile ini(m_skinFile);
     const QString screen = QStringLiteral("SCREEN");
-    auto image = [&](const char* key) {
-        QImage img;
-        QSize size;
-        LoadPictureFile(SkinPath(ini.ReadString(screen, QLatin1String(key))), &img, &size);
-        return img;
+    auto path = [&](const char* key) {
+        return SkinPath(ini.ReadString(screen, QLatin1String(key)));
     };
-    m_mask = image("Mask");
-    const QImage normal = image("Normal");
-    const QImage over = image("Over");
-    const QImage down = image("Down");
-    const QImage disable = image("Disable");
-    m_background = normal;
+    QSize size;
+    LoadPictureFile(path("Normal"), &m_background, &size);
+    // The normal look is the background, already read: never read again.
+    m_stateImages =
+        std::make_shared<CSkinStateImages>(std::array<QString, CSkinStateImages::kStates>{
+            QString(), path("Over"), path("Down"), path("Disable")});
+    if (!m_background.isNull()) {
+        m_stateImages->SetImage(CSkinStateImages::Normal, m_background);
+    }
 
     if (!m_background.isNull()) {
         resize(m_background.size());
@@ -92,7 +109,8 @@ bool CSkinPage::BuildSkin(const QString& file, const SkinLayout& layout) {
         move(0, 0);
     }
 
-    const QString thumbPath = CAppPaths::SkinFolder() + QStringLiteral("slider_arrow_rect.bmp");
+    QImage thumb; // read once for all sliders of the page
+    bool thumbRead = false;
     for (const SkinKey& entry : layout.keys) {
         ButtonPos pos;
         const QString value =
@@ -115,7 +133,7 @@ bool CSkinPage::BuildSkin(const QString& file, const SkinLayout& layout) {
                 entry.role == SkinRole::ColorButton ? new CBitmapCBtn(this) : new CBitmapBtn(this);
             btn->Create(QString(), 0x50000000U, pos.rect, this, 0);
             btn->setObjectName(QStringLiteral("key%1").arg(entry.key));
-            btn->CopyFrom(pos.rect, normal, over, down, disable);
+            btn->SetStateImages(m_stateImages, m_stateImages->AddPiece(pos.rect));
             if (entry.latching) {
                 btn->SetCheckedButton(1);
             }
@@ -132,8 +150,14 @@ bool CSkinPage::BuildSkin(const QString& file, const SkinLayout& layout) {
             break;
         }
         case SkinRole::Slider: {
+            if (!thumbRead) {
+                LoadPictureFile(CAppPaths::SkinFolder() + QStringLiteral("slider_arrow_rect.bmp"),
+                                &thumb, nullptr);
+                thumbRead = true;
+            }
             auto* slider = new CClickHSlider(this);
-            slider->Create(thumbPath, pos.rect, this, entry.controlId, 0);
+            slider->Create(QString(), pos.rect, this, entry.controlId, 0);
+            slider->SetThumb(thumb);
             slider->setObjectName(QStringLiteral("key%1").arg(entry.key));
             slider->SetDiscrete(1);
             slider->SetRange(entry.rangeMin, entry.rangeMax);
@@ -148,8 +172,10 @@ bool CSkinPage::BuildSkin(const QString& file, const SkinLayout& layout) {
     }
 
     // The shape: every non-white pixel of the mask; no shape can be made from
-    // a missing or all-white mask, and the page then stays rectangular.
-    m_region = BitmapToRegion(m_mask, qRgb(255, 255, 255), 0);
+    // a missing or all-white mask, and the page then stays rectangular. Only
+    // the region is kept; the mask is read in its stored form (one bit per
+    // pixel for the shipped skins) and let go.
+    m_region = BitmapToRegion(ReadMask(path("Mask")), qRgb(255, 255, 255), 0);
     if (!m_region.isEmpty()) {
         setMask(m_region);
     } else {

@@ -1,12 +1,13 @@
 #pragma once
 // The frame every skinned window shares.
 //
-// BuildSkin(file, layout) reads the skin file from the skin folder: the five
-// "SCREEN" images (Mask, Normal, Over, Down, Disable), then the "BUTTONPOS"
-// keys of the layout in order, creating a control for each key with a control
-// role and keeping the rectangle of each label or plain rectangle; it then
-// cuts the window to the mask (white is cut away). The page's size is the size
-// of the Normal image.
+// BuildSkin(file, layout) reads the skin file from the skin folder and its
+// Normal image, then the "BUTTONPOS" keys of the layout in order, creating a
+// control for each key with a control role and keeping the rectangle of each
+// label or plain rectangle; it then cuts the window to the Mask image (white
+// is cut away) and keeps only the shape, not the image. The Over, Down and
+// Disable images are read when a button first shows that state, once per page
+// (CSkinStateImages). The page's size is the size of the Normal image.
 //
 // Painting draws the background, then every label (a language text, one line,
 // vertically centred, aligned by its format 0x34/0x35/0x36), then whatever a
@@ -23,6 +24,7 @@
 #include <QRegion>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,6 +33,7 @@ class CBitmapBtn;
 class CBitmapCBtn;
 class CClickHSlider;
 class CLanguage;
+class CSkinStateImages;
 
 class CSkinPage : public QDialog, public CMessageTarget {
     Q_OBJECT
@@ -72,10 +75,11 @@ public:
 
     QSize PageSize() const { return m_background.size(); }
     const QImage& Background() const { return m_background; }
-    const QImage& MaskImage() const { return m_mask; }
     // The window shape; empty when the mask gave none (rectangular page).
     const QRegion& PageRegion() const { return m_region; }
     const QString& SkinFile() const { return m_skinFile; }
+    // The state images the page's buttons draw from (null before a build).
+    const CSkinStateImages* StateImages() const { return m_stateImages.get(); }
 
     // --- helpers for pages ---------------------------------------------------
     // Shows or hides the text of a label key (a label drawn only in some
@@ -120,8 +124,8 @@ private:
     const CLanguage* m_language;
     Kind m_kind;
     QString m_skinFile;
-    QImage m_mask;
     QImage m_background;
+    std::shared_ptr<CSkinStateImages> m_stateImages;
     QRegion m_region;
     std::map<int, ButtonPos> m_info;
     std::map<int, SkinKey> m_entries;

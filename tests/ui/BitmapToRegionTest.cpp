@@ -44,4 +44,26 @@ TEST(BitmapToRegionTest, AllOpaqueIsTheWholeImage) {
     EXPECT_EQ(r, QRegion(0, 0, 33, 17));
 }
 
+// A mask read in its stored form (one bit, a palette, grey, with alpha) gives
+// the region of the same mask widened to 32-bit RGB. 70 rows: the widening
+// runs in chunks of rows, and the last chunk is a short one.
+TEST(BitmapToRegionTest, EveryStoredFormatGivesTheRegionOfTheFullColourMask) {
+    QImage full = Mask(53, 70, qRgb(255, 255, 255));
+    for (int y = 0; y < 70; ++y) {
+        for (int x = (y * 7) % 23; x < 53 - y % 5; ++x) {
+            full.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    const QRegion expected = BitmapToRegion(full, qRgb(255, 255, 255), 0);
+    ASSERT_FALSE(expected.isEmpty());
+    for (QImage::Format format :
+         {QImage::Format_Mono, QImage::Format_MonoLSB, QImage::Format_Indexed8,
+          QImage::Format_Grayscale8, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+          QImage::Format_RGB888}) {
+        const QImage stored = full.convertToFormat(format, Qt::ThresholdDither);
+        ASSERT_EQ(stored.format(), format);
+        EXPECT_EQ(BitmapToRegion(stored, qRgb(255, 255, 255), 0), expected) << format;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "CClickHSlider.h"
 #include "CExMenu.h"
 #include "CLanguage.h"
+#include "CSkinStateImages.h"
 #include "ControlNotify.h"
 #include "Messages.h"
 
@@ -178,6 +179,39 @@ TEST_F(SkinPageTest, StateImagesAreCutUnderEachControl) {
     EXPECT_EQ(s->GetRangeMax(), 100);
     EXPECT_EQ(s->GetPos(), 7);
     EXPECT_EQ(s->geometry(), QRect(120, 150, 160, 20));
+}
+
+TEST_F(SkinPageTest, StateImagesAreReadWhenFirstShownAndOnce) {
+    WriteSkin("1=110,10,190,40\n2=110,50,190,80\n3=110,90,190,120\n");
+    RecordingPage page(&lang, nullptr);
+    page.BuildSkin(QStringLiteral("test.ini"),
+                   Layout({SkinKeys::Button(1), SkinKeys::Button(2), SkinKeys::Button(3)}));
+    const CSkinStateImages* states = page.StateImages();
+    ASSERT_NE(states, nullptr);
+    // Built and painted in the normal look: nothing but Normal was read.
+    QImage shot(page.size(), QImage::Format_RGB32);
+    page.render(&shot);
+    for (int s : {CSkinStateImages::Over, CSkinStateImages::Down, CSkinStateImages::Disable}) {
+        EXPECT_FALSE(states->IsDecoded(s)) << s;
+    }
+    auto face = [](CBitmapBtn* b) {
+        QImage img(b->size(), QImage::Format_RGB32);
+        b->render(&img);
+        return img.pixelColor(2, 2);
+    };
+    EXPECT_EQ(face(page.Button(1)), QColor(1, 1, 1));
+    page.Button(1)->SetMouseStatus(1);
+    page.Button(2)->SetMouseStatus(1);
+    EXPECT_EQ(face(page.Button(1)), QColor(60, 0, 60));
+    EXPECT_EQ(face(page.Button(2)), QColor(60, 0, 60));
+    EXPECT_EQ(face(page.Button(1)), QColor(60, 0, 60));
+    EXPECT_EQ(states->Decodes(CSkinStateImages::Over), 1);
+    EXPECT_FALSE(states->IsDecoded(CSkinStateImages::Down));
+    page.Button(3)->setEnabled(false);
+    face(page.Button(3));
+    EXPECT_EQ(states->Decodes(CSkinStateImages::Disable), 1);
+    EXPECT_EQ(states->Decodes(CSkinStateImages::Over), 1);
+    EXPECT_EQ(states->Decodes(CSkinStateImages::Normal), 0); // the background, read once
 }
 
 TEST_F(SkinPageTest, LabelsAreDrawnFromTheLanguageFile) {

@@ -1,8 +1,13 @@
 // Every shipped skin file against what its window reads: keys present and
 // parseable, rectangles inside the page, controls apart from each other, all
-// five images present with the page's size.
+// five images present with the page's size and stored compressed, the page's
+// shape the mask's.
+#include "BitmapToRegion.h"
+#include "CAppPaths.h"
 #include "CIniFile.h"
 #include "CSkinCatalog.h"
+#include "CSkinPage.h"
+#include "LoadPictureFile.h"
 #include "ParseButtonInfo.h"
 
 #include <QDir>
@@ -70,6 +75,36 @@ TEST_P(SkinSetTest, SkinFileHoldsEveryKeyItsWindowReads) {
                 << controls[j].first << " overlap";
         }
     }
+}
+
+TEST_P(SkinSetTest, PageImagesAreStoredCompressed) {
+    const SkinLayout& layout = GetParam();
+    const CIniFile ini(kSkins + layout.file);
+    for (const char* name : {"Mask", "Normal", "Over", "Down", "Disable"}) {
+        const QString file = kSkins + ini.ReadString(QStringLiteral("SCREEN"), QLatin1String(name));
+        const QSize size = ImageSize(file);
+        // Stored rows take three bytes a pixel; the drawn pages, large areas
+        // of few colours, compress to far less than one.
+        EXPECT_LT(QFileInfo(file).size(), qint64(size.width()) * size.height() / 4)
+            << qPrintable(layout.file) << " " << name;
+    }
+}
+
+// The page keeps only the shape of its mask, read in the mask's stored form:
+// it is the region of the same mask widened to 32-bit colour.
+TEST_P(SkinSetTest, PageShapeIsTheRegionOfTheFullColourMask) {
+    const SkinLayout& layout = GetParam();
+    CAppPaths::SetProgramFolderForTesting(QStringLiteral(GMOUSE_BIN_DIR));
+    CSkinPage page(nullptr, nullptr);
+    EXPECT_TRUE(page.BuildSkin(layout.file, layout));
+    const CIniFile ini(kSkins + layout.file);
+    QImage mask;
+    ASSERT_TRUE(LoadPictureFile(
+        kSkins + ini.ReadString(QStringLiteral("SCREEN"), QStringLiteral("Mask")), &mask, nullptr));
+    EXPECT_EQ(mask.depth(), 32);
+    EXPECT_EQ(page.PageRegion(), BitmapToRegion(mask, qRgb(255, 255, 255), 0))
+        << qPrintable(layout.file);
+    CAppPaths::SetProgramFolderForTesting(QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalog, SkinSetTest, ::testing::ValuesIn(CSkinCatalog::All()),

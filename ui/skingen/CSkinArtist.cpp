@@ -75,18 +75,6 @@ QRect RectOf(const QList<int>& n, int from = 0) {
     return QRect(QPoint(n[from], n[from + 1]), QPoint(n[from + 2] - 1, n[from + 3] - 1));
 }
 
-bool Save(const QImage& img, const QString& path, QString* error) {
-    QImageWriter w(path);
-    if (path.endsWith(QStringLiteral(".png"))) {
-        w.setCompression(9);
-    }
-    if (!w.write(img)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, w.errorString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CSkinArtist::CSkinArtist(const QString& themePath) {
@@ -615,7 +603,43 @@ void CSkinArtist::DrawElement(QPainter& p, const QRect& r, const QString& style,
     p.restore();
 }
 
+bool CSkinArtist::WriteImage(const QImage& image, const QString& path, QString* error) {
+    QImageWriter w(path);
+    if (path.endsWith(QStringLiteral(".png"))) {
+        // Qt 6 maps the PNG writer's quality onto zlib's levels inversely:
+        // quality 0 is zlib's best compression (100 stores the rows
+        // uncompressed). PNG compression is lossless: the file decodes to
+        // exactly the pixels drawn.
+        w.setQuality(0);
+    }
+    if (!w.write(image)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, w.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CSkinArtist::WriteAll(const Images& images, const QString& outDir, QString* error) {
+    const QDir dir(outDir);
+    for (const auto& [file, image] : images) {
+        if (!WriteImage(image, dir.filePath(file), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CSkinArtist::DrawSkin(const QString& iniPath, const QString& outDir, QString* error) {
+    Images images;
+    return DrawSkinImages(iniPath, &images, error) && WriteAll(images, outDir, error);
+}
+
+bool CSkinArtist::DrawSharedImages(const QString& outDir, QString* error) {
+    return WriteAll(SharedImages(), outDir, error);
+}
+
+bool CSkinArtist::DrawSkinImages(const QString& iniPath, Images* images, QString* error) {
+    images->clear();
     bool ok = false;
     const Ini ini = ReadIni(iniPath, &ok);
     if (!ok) {
@@ -738,9 +762,7 @@ bool CSkinArtist::DrawSkin(const QString& iniPath, const QString& outDir, QStrin
             DrawElement(p, r->second, elementStyle, arg, state);
         }
         p.end();
-        if (!Save(img, QDir(outDir).filePath(files[state]), error)) {
-            return false;
-        }
+        images->emplace_back(files[state], img);
     }
 
     // Mask: black keeps, white is cut away.
@@ -760,11 +782,14 @@ bool CSkinArtist::DrawSkin(const QString& iniPath, const QString& outDir, QStrin
             p.fillRect(c, Qt::white);
         }
     }
-    return Save(mask, QDir(outDir).filePath(files[4]), error);
+    // The mask has two colours only: stored with one bit per pixel (black
+    // and white exactly, no dithering).
+    images->emplace_back(files[4], mask.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+    return true;
 }
 
-bool CSkinArtist::DrawSharedImages(const QString& outDir, QString* error) {
-    const QDir dir(outDir);
+CSkinArtist::Images CSkinArtist::SharedImages() const {
+    Images images;
     // Slider thumb: a slim purple bar with a light core.
     {
         QImage thumb(12, 22, QImage::Format_RGB32);
@@ -779,9 +804,7 @@ bool CSkinArtist::DrawSharedImages(const QString& outDir, QString* error) {
         p.setPen(QPen(QColor(220, 170, 235), 1));
         p.drawRoundedRect(QRectF(1.5, 1.5, 9, 19), 3, 3);
         p.end();
-        if (!Save(thumb, dir.filePath(QStringLiteral("slider_arrow_rect.bmp")), error)) {
-            return false;
-        }
+        images.emplace_back(QStringLiteral("slider_arrow_rect.bmp"), thumb);
     }
     // Event-list icons by type: delay, key press, key release, button press,
     // button release, entry.
@@ -832,9 +855,7 @@ bool CSkinArtist::DrawSharedImages(const QString& outDir, QString* error) {
             }
         }
         p.end();
-        if (!Save(icons, dir.filePath(QStringLiteral("list_icons.png")), error)) {
-            return false;
-        }
+        images.emplace_back(QStringLiteral("list_icons.png"), icons);
     }
     // Scroll-bar parts, vertical and horizontal.
     for (int vertical = 0; vertical < 2; ++vertical) {
@@ -905,10 +926,8 @@ bool CSkinArtist::DrawSharedImages(const QString& outDir, QString* error) {
                 }
             }
             p.end();
-            if (!Save(img, dir.filePath(prefix + names[i] + QStringLiteral(".png")), error)) {
-                return false;
-            }
+            images.emplace_back(prefix + names[i] + QStringLiteral(".png"), img);
         }
     }
-    return true;
+    return images;
 }

@@ -16,10 +16,16 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QPainter;
 
 class CSkinArtist {
 public:
+    // Images by file name (no folder), in drawing order.
+    using Images = std::vector<std::pair<QString, QImage>>;
+
     explicit CSkinArtist(const QString& themePath);
 
     // Draws the images of one skin file into `outDir`. Returns false with a
@@ -27,6 +33,15 @@ public:
     bool DrawSkin(const QString& iniPath, const QString& outDir, QString* error);
     // Draws the images shared by all pages.
     bool DrawSharedImages(const QString& outDir, QString* error);
+
+    // The same images in memory, as they are written: the four state images
+    // 32-bit RGB, the mask one bit per pixel (black keeps, white is cut).
+    bool DrawSkinImages(const QString& iniPath, Images* images, QString* error);
+    Images SharedImages() const;
+
+    // Writes one image; PNG files with zlib's best compression.
+    static bool WriteImage(const QImage& image, const QString& path, QString* error);
+    static bool WriteAll(const Images& images, const QString& outDir, QString* error);
 
 private:
     QColor Color(const QString& name) const;
