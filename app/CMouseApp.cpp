@@ -28,6 +28,7 @@
 #include "Messages.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPalette>
 
 namespace {
@@ -146,11 +147,9 @@ bool CMouseApp::InitInstance() {
     m_worker->Start();
     m_worker->PostOpenDatabase();
 
-    // 12. Main window. No statement may run before the connection attempt has
-    // ended, so wait for it here (it shows its failure message, if any).
-    const bool dbOpen = m_worker->WaitUntilOpen(kDatabaseWaitMs);
-    qCInfo(lcApp) << "database" << (dbOpen ? "open" : "not available");
-
+    // While the worker opens the database, this thread does what needs no
+    // statement: binding the HID library, reading the keyboard layout and the
+    // fonts the pages draw with (read now rather than at the first paint).
     m_hid = std::make_unique<CHidLibrary>();
     const QString hidPath = m_programFolder + QStringLiteral("libhiddriver.so");
     if (m_hid->Bind(hidPath)) {
@@ -174,6 +173,13 @@ bool CMouseApp::InitInstance() {
                                                     *m_pointerSettings);
     // Transfers run on a sender thread of their own; the window never waits.
     m_uploader->StartSenderThread();
+
+    (void)QFontMetrics(font()).height();
+
+    // 12. Main window. No statement may run before the connection attempt has
+    // ended, so wait for it here (it shows its failure message, if any).
+    const bool dbOpen = m_worker->WaitUntilOpen(kDatabaseWaitMs);
+    qCInfo(lcApp) << "database" << (dbOpen ? "open" : "not available");
 
     CProfilePage::Services services{*m_store,      *m_source,      *m_uploader,
                                     *m_messageBox, *m_fileDialogs, nullptr,

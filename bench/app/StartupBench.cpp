@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -229,7 +230,8 @@ int main(int argc, char** argv) {
                                    {db, QStringLiteral("select count(*) from iprofile")}, env)));
     }
 
-    CFirstPaintWatch watch(display);
+    auto watchOwner = std::make_unique<CFirstPaintWatch>(display);
+    CFirstPaintWatch& watch = *watchOwner;
     if (!watch.IsValid()) {
         std::printf("no X DAMAGE extension on %s\n", qPrintable(display));
         return 1;
@@ -279,6 +281,8 @@ int main(int argc, char** argv) {
     if (gmPaint > 0 && barePaint > 0) {
         std::printf("first paint: gmouse / bare Qt window = %.2f\n", gmPaint / barePaint);
     }
+    // The display connection closes before its server goes away.
+    watchOwner.reset();
     sim.kill();
     sim.waitForFinished(5000);
     xvfb.kill();
