@@ -75,7 +75,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   else
     echo "gmouse shows no window yet (no mouse connected); screenshot of the screen: $shot"
   fi
+  # The program ends as its close button would, before its X server goes.
   kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
   exit 0
 fi
 
