@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 namespace {
 
@@ -25,6 +26,11 @@ const Target kTargets[] = {
     {"skin_file", FuzzEntries::SkinFile},        {"language_file", FuzzEntries::LanguageFile},
     {"notification", FuzzEntries::Notification}, {"macro_word", FuzzEntries::MacroWord},
 };
+
+// Test names and failure messages show the target's name, not its bytes.
+void PrintTo(const Target& target, std::ostream* os) {
+    *os << target.name;
+}
 
 QString FuzzFolder() {
     return QStringLiteral(GMOUSE_SOURCE_DIR) + QStringLiteral("fuzz/");
