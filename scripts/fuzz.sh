@@ -6,6 +6,7 @@
 # TARGET: profile_file ini_file skin_file language_file notification
 # macro_word (default: all, one after another). Each run starts from the seeds
 # in fuzz/corpus/<target> plus what earlier runs kept in build/fuzz/corpus/;
+# fuzz/dict/<target>.dict, when present, gives the fuzzer the format's tokens;
 # a crash leaves its input in build/fuzz/artifacts/<target>/ and makes the
 # script fail. Inputs worth keeping as regression cases go to
 # fuzz/regressions/<target>/, which the normal test run replays.
@@ -52,9 +53,13 @@ for t in "${TARGETS[@]}"; do
   corpus="$BUILD/corpus/$t"
   artifacts="$BUILD/artifacts/$t"
   mkdir -p "$corpus" "$artifacts"
+  dict=()
+  if [ -f "fuzz/dict/$t.dict" ]; then
+    dict=(-dict="fuzz/dict/$t.dict")
+  fi
   echo "== fuzz_$t for ${SECONDS_PER_TARGET}s"
   if ! "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
-      -artifact_prefix="$artifacts/" "$corpus" "fuzz/corpus/$t" \
+      "${dict[@]}" -artifact_prefix="$artifacts/" "$corpus" "fuzz/corpus/$t" \
       >"$BUILD/fuzz_$t.log" 2>&1; then
     failed+=("$t")
     tail -n 60 "$BUILD/fuzz_$t.log"
