@@ -17,6 +17,11 @@ bool ParseButtonInfo(const QString& text, ButtonPos* pos) {
             return false;
         }
     }
+    for (int i = 0; i < 4; ++i) {
+        if (v[i] < 0 || v[i] > kMaxButtonCoordinate) {
+            return false;
+        }
+    }
     if (v[2] < v[0] || v[3] < v[1]) {
         return false;
     }

@@ -20,7 +20,13 @@ struct ButtonPos {
 // The record name the layout code has always used for a parsed position.
 using _Button_Pos = ButtonPos;
 
+// The largest coordinate a rectangle may have: twice the largest page. Larger
+// values are typos, and would make sizes overflow or controls cut gigabytes
+// of images from the page's pictures.
+constexpr int kMaxButtonCoordinate = 2048;
+
 // Parses one "BUTTONPOS" value into *pos. Returns false (and leaves *pos as a
-// default, empty record) when the text is empty, a number is malformed, or the
-// rectangle is inverted.
+// default, empty record) when the text is empty, a number is malformed, a
+// coordinate lies outside 0..kMaxButtonCoordinate, or the rectangle is
+// inverted.
 bool ParseButtonInfo(const QString& text, ButtonPos* pos);

@@ -39,6 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0,0,0,0", true, QRect(0, 0, 0, 0), 0, ""}, Case{"", false, QRect(), 0, ""},
         Case{"1,2,3", false, QRect(), 0, ""}, Case{"1,2,x,4", false, QRect(), 0, ""},
         Case{"50,10,20,40", false, QRect(), 0, ""}, Case{"10,50,20,40", false, QRect(), 0, ""},
-        Case{"1,2,3,4,yes", false, QRect(), 0, ""}));
+        Case{"1,2,3,4,yes", false, QRect(), 0, ""},
+        // Coordinates stay on a page: no size overflows, no huge image cuts.
+        Case{"2048,0,2048,2048", true, QRect(2048, 0, 0, 2048), 0, ""},
+        Case{"-2000000000,0,2000000000,10", false, QRect(), 0, ""},
+        Case{"-2147483648,0,-2147483648,10", false, QRect(), 0, ""},
+        Case{"0,0,32767,32767", false, QRect(), 0, ""}, Case{"0,0,2049,10", false, QRect(), 0, ""},
+        Case{"-1,0,5,5", false, QRect(), 0, ""}));
 
 } // namespace
