@@ -13,8 +13,8 @@ int FuzzEntries::ProfileFile(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(profile->buttons.size() <= static_cast<size_t>(CProfileFile::kButtonCount));
-    FUZZ_CHECK(profile->skippedParts >= 0 &&
-               profile->skippedParts <= CProfileFile::kButtonCount + 2);
+    FUZZ_CHECK(profile->damagedParts >= 0 && profile->damagedParts <= ImportedProfile::kPartCount);
+    FUZZ_CHECK(profile->faults.size() == profile->damagedParts);
     for (const ButtonAssignment& b : profile->buttons) {
         FUZZ_CHECK(b.keyID >= 1 && b.keyID <= CProfileFile::kButtonCount);
     }

@@ -76,7 +76,7 @@ TEST(FuzzSeedTest, ProfileSeedIsWhatTheExporterWrites) {
     QString error;
     const auto profile = CProfileFile::Read(seed, &error);
     ASSERT_TRUE(profile.has_value()) << error.toStdString();
-    EXPECT_EQ(profile->skippedParts, 0);
+    EXPECT_EQ(profile->damagedParts, 0) << profile->faults.join(u';').toStdString();
     ASSERT_EQ(profile->buttons.size(), 9u);
     ASSERT_TRUE(profile->performance.has_value());
     ASSERT_TRUE(profile->name.has_value());
