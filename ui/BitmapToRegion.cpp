@@ -32,6 +32,45 @@ std::vector<std::pair<int, int>> RowRuns(const QImage& image, int y, QRgb key, i
     return runs;
 }
 
+// Opaque runs of one row of a palette image (one bit or eight bits a
+// pixel), read straight from its indices: a stored mask is never widened.
+std::vector<std::pair<int, int>> IndexedRowRuns(const QImage& image, int y,
+                                                const std::vector<bool>& clear) {
+    std::vector<std::pair<int, int>> runs;
+    const uchar* line = image.constScanLine(y);
+    const QImage::Format format = image.format();
+    auto index = [&](int x) -> int {
+        switch (format) {
+        case QImage::Format_Mono:
+            return (line[x >> 3] >> (7 - (x & 7))) & 1;
+        case QImage::Format_MonoLSB:
+            return (line[x >> 3] >> (x & 7)) & 1;
+        default:
+            return line[x];
+        }
+    };
+    auto isClear = [&](int x) {
+        const auto i = static_cast<size_t>(index(x));
+        // An index beyond the palette has no colour: it counts as opaque.
+        return i < clear.size() && clear[i];
+    };
+    const int w = image.width();
+    int x = 0;
+    while (x < w) {
+        while (x < w && isClear(x)) {
+            ++x;
+        }
+        const int start = x;
+        while (x < w && !isClear(x)) {
+            ++x;
+        }
+        if (x > start) {
+            runs.emplace_back(start, x);
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 QRegion BitmapToRegion(const QImage& source, QRgb transparent, int tolerance) {
@@ -42,11 +81,24 @@ QRegion BitmapToRegion(const QImage& source, QRgb transparent, int tolerance) {
     // chunk of rows at a time, never as a whole.
     constexpr int kChunk = 32;
     const bool direct = source.format() == QImage::Format_RGB32;
+    // Palette images (how masks are stored) are read through their palette.
+    const bool indexed = source.format() == QImage::Format_Mono ||
+                         source.format() == QImage::Format_MonoLSB ||
+                         source.format() == QImage::Format_Indexed8;
+    std::vector<bool> clear;
+    if (indexed) {
+        for (const QRgb c : source.colorTable()) {
+            clear.push_back(IsTransparent(c, transparent, tolerance));
+        }
+    }
     QImage chunk;
     int chunkTop = -kChunk;
     auto rowRuns = [&](int y) {
         if (direct) {
             return RowRuns(source, y, transparent, tolerance);
+        }
+        if (indexed) {
+            return IndexedRowRuns(source, y, clear);
         }
         if (y >= chunkTop + kChunk) {
             chunkTop = y;
