@@ -18,9 +18,11 @@ bool LoadPictureFile(const QString& path, QImage* image, QSize* size) {
         qCWarning(lcUi) << "cannot load image" << path << reader.errorString();
         return false;
     }
-    // Images with transparency (icons, scroll-bar parts) keep it.
+    // Images with transparency (icons, scroll-bar parts) keep it. Opaque
+    // ones (the page images) are kept at three bytes a pixel: the same
+    // colours, a quarter less memory than a 32-bit image.
     *image = loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                             : QImage::Format_RGB32);
+                                                             : QImage::Format_RGB888);
     if (size != nullptr) {
         *size = image->size();
     }
