@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -65,9 +67,13 @@ protected:
         host.reset();
     }
 
-    // Stores mode and target for key (1-9) of the selected profile.
+    // Stores mode and target for a key of the selected profile's main buttons.
     void Assign(int key, int mode, const QString& target) {
-        ButtonAssignment r = store.LoadMainButtons(pid)[key - 1];
+        const std::vector<ButtonAssignment> rows = store.LoadMainButtons(pid);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const ButtonAssignment& b) { return b.keyID == key; });
+        ASSERT_NE(row, rows.end()) << "no row for key " << key;
+        ButtonAssignment r = *row;
         r.iButton = 6;
         r.iMode = mode;
         r.byString = target;
@@ -104,6 +110,14 @@ TEST_F(HostFunctionsTest, AddressesOpenWithTheDesktopHandlerInEveryMode) {
         EXPECT_TRUE(launcher.started.isEmpty());
     }
     EXPECT_TRUE(told.isEmpty());
+}
+
+TEST_F(HostFunctionsTest, TheLastRowOfAKeyWins) {
+    Assign(2, 0, u"https://first.example/"_s);
+    ASSERT_TRUE(t.Exec(u"insert into iprofs_button(pID, keyID, iButton, iMode, byString) "
+                       "values(%1, 2, 6, 1, 'https://second.example/')"_s.arg(pid)));
+    Notify(kLaunch, 2);
+    EXPECT_EQ(launcher.opened, QList<QUrl>{QUrl(u"https://second.example/"_s)});
 }
 
 TEST_F(HostFunctionsTest, ExecutablesStartInTheHomeFolderAndDocumentsOpen) {
