@@ -194,7 +194,14 @@ bool CMouseApp::InitInstance() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         m_scroll = std::make_unique<CX11ScrollInjector>();
     } else {
-        m_scroll = std::make_unique<CUinputScrollInjector>();
+        auto uinput = std::make_unique<CUinputScrollInjector>();
+        // Made now, so the compositor has it before the first tilt; a missing
+        // permission is told at the first tilt.
+        if (!uinput->Open()) {
+            qCDebug(lcApp) << "no virtual pointer for horizontal scrolling yet:"
+                           << uinput->Reason();
+        }
+        m_scroll = std::move(uinput);
     }
     m_hostFunctions =
         std::make_unique<CHostFunctions>(&m_language, *m_store, *m_launcher, *m_scroll);

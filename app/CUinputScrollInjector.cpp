@@ -32,10 +32,11 @@ CUinputScrollInjector::~CUinputScrollInjector() {
     }
 }
 
-bool CUinputScrollInjector::Create() {
+bool CUinputScrollInjector::Open() {
     if (m_fd >= 0) {
         return true;
     }
+    m_permissionMissing = false;
     const int fd = open(m_devicePath.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -68,7 +69,7 @@ bool CUinputScrollInjector::Create() {
 }
 
 IScrollInjector::Result CUinputScrollInjector::Step(int direction) {
-    if (!Create()) {
+    if (!Open()) {
         return m_permissionMissing ? Result::NoPermission : Result::Failed;
     }
     const int notch = direction > 0 ? 1 : -1;
