@@ -133,8 +133,9 @@ TEST_F(X11ScrollInjectorTest, NothingIsSentOverTheDesktop) {
     // The same injector still delivers over an ordinary window.
     PointerTo(110, 110);
     EXPECT_EQ(injector.Step(+1), IScrollInjector::Result::Delivered);
-    EXPECT_EQ(Collect(2).size(), 2u);
-    (void)w;
+    const std::vector<ButtonEvent> expected{{w, ButtonPress, 7, 10, 10},
+                                            {w, ButtonRelease, 7, 10, 10}};
+    EXPECT_EQ(Collect(2), expected);
 }
 
 TEST(X11ScrollInjectorNoServerTest, AnUnreachableDisplayIsAFailure) {
