@@ -4,6 +4,7 @@
 #include "CBitmapBtn.h"
 #include "CHidLibrary.h"
 #include "CHidWindowBridge.h"
+#include "CHostFunctions.h"
 #include "CLanguage.h"
 #include "CMessageEvent.h"
 #include "CNotificationDispatcher.h"
@@ -56,9 +57,11 @@ QIcon AppIcon() {
 } // namespace
 
 CMainWnd::CMainWnd(const CLanguage* language, CHidLibrary& hid, int& connectionState,
-                   CProfilePage::Services pageServices, QWidget* parent)
+                   CProfilePage::Services pageServices, CHostFunctions* hostFunctions,
+                   QWidget* parent)
     : CSkinPage(language, parent, Kind::Window), m_hid(hid), m_connectionState(connectionState),
-      m_services(pageServices), m_bridge(std::make_unique<CHidWindowBridge>(this)),
+      m_services(pageServices), m_host(hostFunctions),
+      m_bridge(std::make_unique<CHidWindowBridge>(this)),
       m_dispatcher(std::make_unique<CNotificationDispatcher>(*this)) {
     setObjectName(QStringLiteral("mainWindow"));
     BuildSkin(QStringLiteral("skin_mains.ini"));
@@ -94,6 +97,14 @@ CMainWnd::CMainWnd(const CLanguage* language, CHidLibrary& hid, int& connectionS
         move(avail.center() - rect().center());
     }
     CreateTrayIcon();
+    if (m_host != nullptr) {
+        // What a launch or a tilt could not do is shown at the icon, if any.
+        m_host->SetNotifier([this](const QString& text) {
+            if (m_tray != nullptr) {
+                m_tray->showMessage(Text(1004), text, QSystemTrayIcon::Warning);
+            }
+        });
+    }
     ShowTab(KeyProfileTab);
 }
 
@@ -101,6 +112,9 @@ CMainWnd::~CMainWnd() {
     // The library must stop posting before the window handle goes away.
     m_hid.CloseMonitor();
     m_bridge->Detach();
+    if (m_host != nullptr) {
+        m_host->SetNotifier({});
+    }
     if (m_tray != nullptr) {
         m_tray->hide();
     }
@@ -271,10 +285,16 @@ void CMainWnd::OnProfileSwitch(ProfileSwitchKind kind) {
 
 void CMainWnd::OnLaunchKey(int keyId) {
     qCInfo(lcApp) << "launch button" << keyId << "pressed";
+    if (m_host != nullptr) {
+        m_host->Launch(m_profilePage->CurrentProfileId(), keyId);
+    }
 }
 
 void CMainWnd::OnHorizontalWheel(int direction) {
     qCDebug(lcApp) << "horizontal wheel" << direction;
+    if (m_host != nullptr) {
+        m_host->ScrollHorizontally(direction);
+    }
 }
 
 void CMainWnd::OnMacroSaved(int macroId) {

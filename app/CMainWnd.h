@@ -13,6 +13,7 @@
 #include <memory>
 
 class CHidLibrary;
+class CHostFunctions;
 class CHidWindowBridge;
 class CNotificationDispatcher;
 class QSystemTrayIcon;
@@ -23,8 +24,11 @@ class CMainWnd : public CSkinPage, public INotificationHandler {
 public:
     static constexpr const char* kTitle = "Gaming mouse options";
 
+    // hostFunctions: launching and horizontal scrolling for the mouse's
+    // buttons; without it those presses are only logged.
     CMainWnd(const CLanguage* language, CHidLibrary& hid, int& connectionState,
-             CProfilePage::Services pageServices, QWidget* parent = nullptr);
+             CProfilePage::Services pageServices, CHostFunctions* hostFunctions = nullptr,
+             QWidget* parent = nullptr);
     ~CMainWnd() override;
 
     // Opens the mouse through the bound library (its monitor then reports a
@@ -63,6 +67,7 @@ private:
     CHidLibrary& m_hid;
     int& m_connectionState;
     CProfilePage::Services m_services;
+    CHostFunctions* m_host = nullptr;
     std::unique_ptr<CHidWindowBridge> m_bridge;
     std::unique_ptr<CNotificationDispatcher> m_dispatcher;
     CProfilePage* m_profilePage = nullptr;

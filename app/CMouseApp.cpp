@@ -2,7 +2,9 @@
 
 #include "CAppPaths.h"
 #include "CDatabase.h"
+#include "CDesktopLauncher.h"
 #include "CHidLibrary.h"
+#include "CHostFunctions.h"
 #include "CHostPointerSettings.h"
 #include "CIniFile.h"
 #include "CKeyTranslator.h"
@@ -22,7 +24,9 @@
 #include "CStoreSettings.h"
 #include "CTerminationSignals.h"
 #include "CThreadSleeper.h"
+#include "CUinputScrollInjector.h"
 #include "CX11HostPointer.h"
+#include "CX11ScrollInjector.h"
 #include "CXkbKeyLayout.h"
 #include "Logging.h"
 #include "Messages.h"
@@ -184,7 +188,25 @@ bool CMouseApp::InitInstance() {
     CProfilePage::Services services{*m_store,      *m_source,      *m_uploader,
                                     *m_messageBox, *m_fileDialogs, nullptr,
                                     m_userId,      m_email,        &currentProfileId};
-    m_mainWnd = std::make_unique<CMainWnd>(&m_language, *m_hid, connectionState, services);
+    m_launcher = std::make_unique<CDesktopLauncher>();
+    // An X server takes wheel steps through XTest; a Wayland session (or no
+    // X server at all) through a virtual pointer of the kernel's uinput.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        m_scroll = std::make_unique<CX11ScrollInjector>();
+    } else {
+        auto uinput = std::make_unique<CUinputScrollInjector>();
+        // Made now, so the compositor has it before the first tilt; a missing
+        // permission is told at the first tilt.
+        if (!uinput->Open()) {
+            qCDebug(lcApp) << "no virtual pointer for horizontal scrolling yet:"
+                           << uinput->Reason();
+        }
+        m_scroll = std::move(uinput);
+    }
+    m_hostFunctions =
+        std::make_unique<CHostFunctions>(&m_language, *m_store, *m_launcher, *m_scroll);
+    m_mainWnd = std::make_unique<CMainWnd>(&m_language, *m_hid, connectionState, services,
+                                           m_hostFunctions.get());
     qCDebug(lcApp) << "main window built";
     if (m_terminationRequested) {
         // Asked to end while start-up was still running.

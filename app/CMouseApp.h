@@ -30,6 +30,9 @@ class CRegistry;
 class CThreadSleeper;
 class CQtTranslations;
 class CTerminationSignals;
+class IHostLauncher;
+class IScrollInjector;
+class CHostFunctions;
 
 class CMouseApp : public QApplication {
     Q_OBJECT
@@ -107,5 +110,9 @@ private:
     std::unique_ptr<CHostPointerSettings> m_pointerSettings;
     std::unique_ptr<CThreadSleeper> m_sleeper;
     std::unique_ptr<CProfileUploader> m_uploader;
+    // Launching and horizontal scrolling for the mouse's buttons.
+    std::unique_ptr<IHostLauncher> m_launcher;
+    std::unique_ptr<IScrollInjector> m_scroll;
+    std::unique_ptr<CHostFunctions> m_hostFunctions;
     std::unique_ptr<CMainWnd> m_mainWnd;
 };

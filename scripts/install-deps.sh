@@ -10,7 +10,7 @@ PACKAGES=(
   libhidapi-dev libudev-dev
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev sqlite3
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
-  libx11-dev libxi-dev libxdamage-dev
+  libx11-dev libxi-dev libxdamage-dev libxtst-dev
   fonts-liberation fonts-wqy-microhei
   xvfb xauth x11-utils x11-apps xdotool imagemagick trayer
   clang-format

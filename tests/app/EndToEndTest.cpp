@@ -6,10 +6,13 @@
 #include "SimHarness.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -287,6 +290,71 @@ TEST_F(EndToEndTest, TheNotificationAreaIconShowsHidesAndExits) {
     EXPECT_EQ(app.WaitForExit(), 0) << app.Log().toStdString();
     tray.kill();
     tray.waitForFinished(5000);
+}
+
+// A launch button starts the program stored for it (in the home folder), and
+// the tilt wheel sends one horizontal wheel step to the window under the
+// pointer: an xev window reports each button event it gets.
+TEST_F(EndToEndTest, LaunchButtonAndTiltWheelActOnTheHost) {
+    if (QStandardPaths::findExecutable(u"xev"_s).isEmpty()) {
+        GTEST_SKIP() << "xev missing (scripts/install-deps.sh installs it)";
+    }
+    QTemporaryDir home;
+    const QString marker = home.filePath(u"launched"_s);
+    const QString script = home.filePath(u"launch target.sh"_s);
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            QStringLiteral("#!/bin/sh\npwd > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(marker).toUtf8());
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment env = Env();
+    env.insert(u"HOME"_s, home.path());
+    ProgramRunner app(kBinDir + u"gmouse"_s, env);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 1; })) << app.Log().toStdString();
+
+    // Key 6 launches the script (mode 0); a press of the launch button runs it.
+    Sql(u"update iprofs_button set iButton=6, iMode=0, byString='%1' where KeyID=6"_s.arg(script));
+    ASSERT_EQ(Sql(u"select byString from iprofs_button where KeyID=6"_s), script);
+    ASSERT_TRUE(sim.Command({u"launch"_s, u"6"_s}));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(marker); })) << app.Log().toStdString();
+    QFile out(marker);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()).trimmed(), QDir(home.path()).canonicalPath());
+
+    // A window at the top left, clear of the centred main window.
+    QProcess xev;
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert(u"DISPLAY"_s, x.Display());
+    xev.setProcessEnvironment(xenv);
+    xev.start(u"xev"_s, {u"-geometry"_s, u"150x100+10+10"_s, u"-event"_s, u"button"_s});
+    ASSERT_TRUE(xev.waitForStarted(5000));
+    auto stopXev = qScopeGuard([&] {
+        xev.kill();
+        xev.waitForFinished(5000);
+    });
+    // xev writes its first lines with the first event: wait for its window.
+    ASSERT_TRUE(WaitFor([&] {
+        return !Xdo({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Event Tester$"_s}).isEmpty();
+    }));
+    QString events;
+    Xdo({u"mousemove"_s, u"60"_s, u"50"_s});
+    const auto presses = [&](int button) {
+        xev.waitForReadyRead(50);
+        events += QString::fromUtf8(xev.readAllStandardOutput());
+        return int(events.count(u"button %1,"_s.arg(button))) / 2; // press and release
+    };
+    ASSERT_TRUE(sim.Command({u"tilt"_s, u"right"_s}));
+    ASSERT_TRUE(WaitFor([&] { return presses(7) >= 1; })) << app.Log().toStdString();
+    ASSERT_TRUE(sim.Command({u"tilt"_s, u"left"_s}));
+    ASSERT_TRUE(WaitFor([&] { return presses(6) >= 1; })) << app.Log().toStdString();
+    EXPECT_EQ(presses(7), 1) << events.toStdString();
+    EXPECT_EQ(events.count(u"ButtonPress"_s), 2) << events.toStdString();
+    EXPECT_TRUE(events.contains(u"root:(60,50)"_s)) << events.toStdString();
 }
 
 } // namespace

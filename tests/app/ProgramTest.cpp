@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +121,31 @@ TEST_F(ProgramTest, TalksToTheVirtualMouse) {
     EXPECT_TRUE(app.WaitForLog(u"mouse removed"_s)) << app.Log().toStdString();
     ASSERT_TRUE(sim.Command({QStringLiteral("plug")}));
     EXPECT_TRUE(app.WaitForLogCount(u"mouse connected"_s, 2)) << app.Log().toStdString();
+}
+
+// Without an X server the tilt wheel needs /dev/uinput; where it cannot be
+// opened, the missing permission is logged once however often the wheel tilts.
+TEST_F(ProgramTest, AMissingWheelPermissionIsLoggedOnce) {
+    const int probe = open("/dev/uinput", O_WRONLY | O_CLOEXEC);
+    if (probe >= 0) {
+        close(probe);
+        GTEST_SKIP() << "/dev/uinput can be opened here: nothing is missing";
+    }
+    SimHarness sim;
+    ASSERT_TRUE(sim.Start(true)) << sim.ErrorString().toStdString();
+    QProcessEnvironment env = Env(sim.SocketPath());
+    env.remove(u"DISPLAY"_s);
+    ProgramRunner app(Program(), env);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.WaitForLog(u"mouse connected"_s)) << app.Log().toStdString();
+    for (const QString& side : {u"right"_s, u"left"_s, u"right"_s}) {
+        ASSERT_TRUE(sim.Command({u"tilt"_s, side}));
+    }
+    // Notifications are handled in order: once the launch press is logged,
+    // every tilt before it has been handled.
+    ASSERT_TRUE(sim.Command({u"launch"_s, u"7"_s}));
+    ASSERT_TRUE(app.WaitForLog(u"launch button 7 pressed"_s)) << app.Log().toStdString();
+    EXPECT_EQ(app.Log().count(u"horizontal scrolling unavailable"_s), 1) << app.Log().toStdString();
 }
 
 // A per-user folder that cannot be created is not "another instance": the
