@@ -262,6 +262,7 @@ void CSimServer::SetPlugged(bool plugged) {
         return;
     }
     m_plugged = plugged;
+    m_plugChangedUs = CVirtualMouse::NowUs();
     Broadcast(plugged ? "C 1\n" : "C 0\n");
     qCInfo(lcDevice, "%s", plugged ? "plugged in" : "unplugged");
 }
@@ -281,6 +282,7 @@ QByteArray CSimServer::Dump() const {
         drivers += client.kind == Kind::Driver && client.idsMatch ? 1 : 0;
     }
     state.insert(QStringLiteral("plugged"), m_plugged);
+    state.insert(QStringLiteral("plugChangedUs"), m_plugChangedUs);
     state.insert(QStringLiteral("vid"), QStringLiteral("1017"));
     state.insert(QStringLiteral("pid"), QStringLiteral("9011"));
     state.insert(QStringLiteral("drivers"), drivers);

@@ -46,5 +46,6 @@ private:
     QHash<QLocalSocket*, Client> m_clients;
     CVirtualMouse m_mouse;
     bool m_plugged;
+    qint64 m_plugChangedUs = 0; // monotonic time of the last plug or unplug
     int m_dropped = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <chrono>
+
 namespace {
 uint8_t ByteAt(const QByteArray& bytes, int index) {
     return static_cast<uint8_t>(bytes.at(index));
@@ -49,7 +51,8 @@ void CVirtualMouse::SetActiveDpiLevel(int levelIndex) {
 void CVirtualMouse::Log(const char* kind, const QByteArray& bytes, const QString& error) {
     QJsonObject entry{{QStringLiteral("kind"), QString::fromLatin1(kind)},
                       {QStringLiteral("hex"), QString::fromLatin1(bytes.toHex())},
-                      {QStringLiteral("ok"), error.isEmpty()}};
+                      {QStringLiteral("ok"), error.isEmpty()},
+                      {QStringLiteral("us"), CVirtualMouse::NowUs()}};
     if (!error.isEmpty()) {
         entry.insert(QStringLiteral("error"), error);
         ++m_errors;
@@ -194,4 +197,12 @@ QJsonObject CVirtualMouse::State() const {
                        {QStringLiteral("macros"), macros},
                        {QStringLiteral("logDropped"), m_logDropped},
                        {QStringLiteral("log"), log}};
+}
+
+qint64 CVirtualMouse::NowUs() {
+    // The monotonic clock every process of the machine shares, so timings can
+    // be compared with what other programs record.
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

@@ -36,6 +36,10 @@ public:
     // Decoded state and log, as in the dump (without the plug state).
     QJsonObject State() const;
 
+    // Microseconds on the machine's monotonic clock: the time stamp of each
+    // logged report ("us") and of the last plug or unplug.
+    static qint64 NowUs();
+
 private:
     enum class Block { None, Config, ButtonMap, Macro };
     struct Profile {
