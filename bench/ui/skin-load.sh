@@ -14,27 +14,9 @@
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
 RUNS=${2:-7}
-TMP=$(mktemp -d -t gmouse-skinload-XXXXXX)
-chmod 700 "$TMP"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$TMP" GMOUSE_DATA_DIR="$TMP/user" GMOUSE_SIM_SOCKET="$TMP/sim.sock"
-unset QT_QPA_PLATFORM
 TRIM=${3:-}
-
-for n in $(seq 140 190); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
-Xvfb ":$n" -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$n"
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-"$BIN/gmouse-sim" serve --socket "$GMOUSE_SIM_SOCKET" --plugged >"$TMP/sim.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$GMOUSE_SIM_SOCKET" ] && break; sleep 0.05; done
+# shellcheck source=../lib/session.sh
+source "$(dirname "$0")/../lib/session.sh"
 
 shown() { xdotool search --onlyvisible --name "Gaming mouse options" >/dev/null 2>&1; }
 wait_shown() { for _ in $(seq 200); do shown && return 0; sleep 0.05; done; return 1; }
@@ -50,13 +32,13 @@ kill "$app"; wait "$app" 2>/dev/null || true; wait_gone
 
 # Skin bytes read before the window shows: files under skins/ that were
 # opened, and the bytes read() returned on their descriptors.
-strace -f -qq -e trace=openat,read,close -e signal=none -o "$TMP/trace" "$BIN/gmouse" >/dev/null 2>&1 &
+strace -f -qq -e trace=openat,read,close -e signal=none -o "$WORK/trace" "$BIN/gmouse" >/dev/null 2>&1 &
 tracer=$!
 wait_shown || echo "window did not appear under strace"
 sleep 2
 kill "$(pgrep -P "$tracer" | head -n 1)" 2>/dev/null || true
 wait "$tracer" 2>/dev/null || true; wait_gone
-python3 - "$BIN/skins/" "$TMP/trace" <<'PY'
+python3 - "$BIN/skins/" "$WORK/trace" <<'PY'
 import re, sys
 skins, trace = sys.argv[1], sys.argv[2]
 open_fds, files, nbytes, names = set(), 0, 0, []

@@ -8,25 +8,8 @@
 set -euo pipefail
 BIN=${1:-build/bench/bin}
 SECONDS_IDLE=${2:-60}
-WORK=$(mktemp -d -t gmouse-idle-XXXXXX)
-PIDS=()
-cleanup() {
-    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR=$WORK GMOUSE_DATA_DIR=$WORK/user GMOUSE_SIM_SOCKET=$WORK/sim.sock
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-exec 3< <(Xvfb -displayfd 1 -noreset -nolisten tcp -screen 0 1280x800x24 2>/dev/null)
-PIDS+=($!)
-read -r -u 3 DISPLAY_NUMBER
-export DISPLAY=:$DISPLAY_NUMBER
-
-"$BIN/gmouse-sim" serve --socket "$GMOUSE_SIM_SOCKET" --plugged >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do [ -S "$GMOUSE_SIM_SOCKET" ] && break; sleep 0.05; done
+# shellcheck source=../lib/session.sh
+source "$(dirname "$0")/../lib/session.sh"
 
 "$BIN/gmouse" >/dev/null 2>&1 &
 APP=$!
