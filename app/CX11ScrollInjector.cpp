@@ -6,17 +6,14 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+// Includes Xlib too: after every Qt header (X11 defines Status, Bool).
+#include "CXErrorTrap.h"
+
 namespace {
 constexpr unsigned int kButtonLeft = 6;
 constexpr unsigned int kButtonRight = 7;
 // Deepest window chain followed below the root (guards against loops).
 constexpr int kMaxDepth = 32;
-
-// Xlib's default error handler ends the process; a window that vanishes
-// while it is inspected must only end that inspection.
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
 
 bool IsDesktopWindow(Display* display, Window window, Atom typeAtom, Atom desktopAtom) {
     Atom actualType = None;
@@ -74,7 +71,8 @@ bool CX11ScrollInjector::Connect() {
 bool CX11ScrollInjector::OverDesktop() {
     const Atom typeAtom = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
     const Atom desktopAtom = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
-    const auto previous = XSetErrorHandler(&IgnoreXError);
+    // A window that vanishes while it is inspected only ends the inspection.
+    const CXErrorTrap trap;
     // Follow the windows under the pointer from the root down: a window
     // manager's frame holds the client window, which carries the type.
     Window window = DefaultRootWindow(m_display);
@@ -99,8 +97,7 @@ bool CX11ScrollInjector::OverDesktop() {
         desktop = false;
         window = child;
     }
-    XSync(m_display, False);
-    XSetErrorHandler(previous);
+    XSync(m_display, False); // errors of the requests above arrive while the trap is set
     return desktop;
 }
 

@@ -6,6 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+// Includes Xlib too: after every Qt header (X11 defines Status, Bool).
+#include "CXErrorTrap.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,26 +22,6 @@ struct DisplayCloser {
     void operator()(Display* d) const { XCloseDisplay(d); }
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-// Xlib's default error handler ends the process; a device that refuses a
-// property value (or vanishes meanwhile) must only cost that one change. The
-// trap swaps in a handler that counts errors for as long as it lives.
-class ErrorTrap {
-public:
-    ErrorTrap() : m_previous(XSetErrorHandler(&ErrorTrap::Count)) { s_errors = 0; }
-    ~ErrorTrap() { XSetErrorHandler(m_previous); }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-    static int Errors() { return s_errors; }
-
-private:
-    static int Count(Display*, XErrorEvent*) {
-        ++s_errors;
-        return 0;
-    }
-    static inline int s_errors = 0;
-    int (*m_previous)(Display*, XErrorEvent*);
-};
 
 DisplayPtr OpenDisplay() {
     const char* name = std::getenv("DISPLAY");
@@ -111,7 +94,7 @@ bool CX11HostPointer::SetAccelerationOff() {
         qCDebug(lcDevice) << "no libinput pointer: acceleration left as it is";
         return false;
     }
-    ErrorTrap trap;
+    CXErrorTrap trap;
     const bool any = ForEachPointerWith(display.get(), profile, [&](int deviceId) {
         // The property lists one flag per profile (adaptive, flat, then custom
         // on newer drivers); keep its length and select flat.
@@ -135,10 +118,10 @@ bool CX11HostPointer::SetAccelerationOff() {
                          flags.data(), static_cast<int>(flags.size()));
     });
     XSync(display.get(), False);
-    if (ErrorTrap::Errors() > 0) {
-        qCDebug(lcDevice) << "X server refused" << ErrorTrap::Errors() << "pointer changes";
+    if (CXErrorTrap::Errors() > 0) {
+        qCDebug(lcDevice) << "X server refused" << CXErrorTrap::Errors() << "pointer changes";
     }
-    return any && ErrorTrap::Errors() == 0;
+    return any && CXErrorTrap::Errors() == 0;
 }
 
 bool CX11HostPointer::SetPointerSpeed(int speed) {
@@ -157,14 +140,14 @@ bool CX11HostPointer::SetPointerSpeed(int speed) {
     uint32_t raw = 0;
     static_assert(sizeof(raw) == sizeof(value));
     std::memcpy(&raw, &value, sizeof(raw));
-    ErrorTrap trap;
+    CXErrorTrap trap;
     const bool any = ForEachPointerWith(display.get(), accel, [&](int deviceId) {
         XIChangeProperty(display.get(), deviceId, accel, floatType, 32, PropModeReplace,
                          reinterpret_cast<unsigned char*>(&raw), 1);
     });
     XSync(display.get(), False);
-    if (ErrorTrap::Errors() > 0) {
-        qCDebug(lcDevice) << "X server refused" << ErrorTrap::Errors() << "pointer changes";
+    if (CXErrorTrap::Errors() > 0) {
+        qCDebug(lcDevice) << "X server refused" << CXErrorTrap::Errors() << "pointer changes";
     }
-    return any && ErrorTrap::Errors() == 0;
+    return any && CXErrorTrap::Errors() == 0;
 }
