@@ -510,15 +510,13 @@ void CProfilePage::ResetProfile() {
             break;
         }
     }
-    const bool stored = StoreFailures() == failures;
-    if (stored) {
-        UploadSelected();
-    }
-    ApplyProfileToSubPages();
     QApplication::restoreOverrideCursor();
-    if (!stored) {
-        TellStoreFailure(failures);
+    // A refused write reloads the page from the database and tells why.
+    if (TellStoreFailure(failures)) {
+        return;
     }
+    UploadSelected();
+    ApplyProfileToSubPages();
 }
 
 void CProfilePage::ExportProfile() {
