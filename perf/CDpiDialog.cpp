@@ -85,6 +85,11 @@ QRect CDpiDialog::LevelFrame(int index) const {
     return KeyRect(KeyFirstFrame + 3 * index);
 }
 
+QString CDpiDialog::LevelText(int index) const {
+    return QString::number(m_values.levels[static_cast<size_t>(std::clamp(index, 0, kLevels - 1))] *
+                           CValueRanges::kDpiUnit);
+}
+
 void CDpiDialog::showEvent(QShowEvent* event) {
     if (!m_centred) {
         // Centred over the program's window, or the screen without one.
@@ -221,8 +226,6 @@ void CDpiDialog::PaintPage(QPainter& p) {
         const int frameKey = KeyFirstFrame + 3 * i;
         DrawFrame(p, KeyRect(frameKey), i == m_values.current ? kCurrentFrame : kOtherFrame);
         DrawLabel(p, KeyRect(frameKey + 1), QStringLiteral("%1 %2").arg(name).arg(i + 1), 0x35);
-        DrawLabel(p, KeyRect(frameKey + 2),
-                  QString::number(m_values.levels[static_cast<size_t>(i)] * CValueRanges::kDpiUnit),
-                  0x35);
+        DrawLabel(p, KeyRect(frameKey + 2), LevelText(i), 0x35);
     }
 }

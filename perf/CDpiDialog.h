@@ -64,6 +64,8 @@ public:
     static std::vector<MenuItem> CountMenuItems();
     // Frame rectangle of level `index` (0..4).
     QRect LevelFrame(int index) const;
+    // What the value rectangle of level `index` shows: its DPI.
+    QString LevelText(int index) const;
 
 protected:
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
