@@ -198,11 +198,9 @@ void CLightingPage::ChooseEffect(int menuId) {
         return;
     }
     m_effect = effect;
+    // Captions and buttons of both options follow the effect; the options
+    // themselves are kept. One write for the whole change.
     ShowEffect();
-    if (effect > 0) {
-        ChooseOptionA(kOptionAMenuFirst + m_optionA);
-        ChooseOptionB(kOptionBMenuFirst + 10 * (effect - 1) + m_optionB);
-    }
     m_snapshot = m_row;
     Repack();
     Save();

@@ -94,6 +94,11 @@ TEST_F(FunctionPageTest, AccelerationStepsAndStoredPointerSpeeds) {
         EXPECT_EQ(CFunctionPage::StoredAcceleration(step), stored);
     }
     EXPECT_EQ(Announced(), std::vector<quintptr>(4, 3));
+    // A stored 1 shows as step 0 and stays 1 when something else changes.
+    SetStored(QStringLiteral("iAcc=1"));
+    Reload();
+    page->ChooseRate(4001);
+    EXPECT_EQ(Stored("iAcc"), 1);
 }
 
 TEST_F(FunctionPageTest, TheDpiSliderChangesOnlyTheCurrentLevel) {

@@ -155,6 +155,8 @@ TEST_F(LightingPageTest, TheMenusStoreTheEffectAndItsOptions) {
     EXPECT_EQ(Stored("iBrDrSp"), 0x00020300);
     EXPECT_EQ(ChooseFromMenu("optionAButton", 2001), QList<int>());
     EXPECT_EQ(ChooseFromMenu("optionBButton", 3012), QList<int>({3010, 3011, 3012}));
+    page->ChooseOptionB(3015); // no menu offers a fourth option B
+    page->ChooseOptionB(3045);
     EXPECT_EQ(Stored("iBrDrSp"), 0x00020302);
     EXPECT_EQ(ColoursShown(), std::vector<bool>(5, true));
 
@@ -173,6 +175,7 @@ TEST_F(LightingPageTest, TheMenusStoreTheEffectAndItsOptions) {
     page->ChooseOptionA(2002);
     page->ChooseOptionB(3001);
     page->ChooseEffect(8006);
+    page->ChooseEffect(8000);
     EXPECT_EQ(Writes(), writes);
     // The same effect again writes nothing.
     ChooseFromMenu("effectButton", 8001);
