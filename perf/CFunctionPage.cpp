@@ -16,6 +16,7 @@
 
 namespace {
 enum Key {
+    KeyDpiLabel = 2,
     KeyLevelBox = 5,
     KeyDpiSlider = 6,
     KeyDpiButton = 7,
@@ -219,9 +220,10 @@ void CFunctionPage::PollCurrentLevel() {
     if (!stored || *stored == m_storedLevel) {
         return;
     }
-    qCDebug(lcPerf) << "stored DPI level of profile" << m_pid << "is now" << *stored;
     Load(m_pid);
     update();
+    qCDebug(lcPerf) << "function page shows the stored DPI level" << *stored << "of profile"
+                    << m_pid;
 }
 
 void CFunctionPage::showEvent(QShowEvent* event) {
@@ -292,4 +294,7 @@ void CFunctionPage::PaintPage(QPainter& p) {
     const QRect box = KeyRect(KeyLevelBox);
     DrawFrame(p, box, kLevelBoxFrame);
     DrawLabel(p, box, QString::number(m_row.iDPI + 1), 0x35, 20);
+    // The resolution of the current level, at the end of the slider's label.
+    DrawLabel(p, KeyRect(KeyDpiLabel),
+              QString::number(CurrentLevelValue() * CValueRanges::kDpiUnit), 0x36);
 }
