@@ -363,7 +363,11 @@ TEST_F(EndToEndTest, LaunchButtonAndTiltWheelActOnTheHost) {
 // with colour 1 pure blue. The mouse's configuration block holds exactly
 // those values.
 TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
-    ProgramRunner app(kBinDir + u"gmouse"_s, Env());
+    // English texts, so the colour dialog's HTML field answers to Alt+H.
+    QProcessEnvironment env = Env();
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    env.insert(u"LANGUAGE"_s, u"en"_s);
+    ProgramRunner app(kBinDir + u"gmouse"_s, env);
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
     ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 1; })) << app.Log().toStdString();
