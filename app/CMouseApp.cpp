@@ -16,12 +16,14 @@
 #include "CProfileSource.h"
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
+#include "CQtColorChooser.h"
 #include "CQtFileDialogs.h"
 #include "CQtMessageBox.h"
 #include "CQtTranslations.h"
 #include "CRegistry.h"
 #include "CSingleInstance.h"
 #include "CStoreSettings.h"
+#include "CSubPageFactory.h"
 #include "CTerminationSignals.h"
 #include "CThreadSleeper.h"
 #include "CUinputScrollInjector.h"
@@ -185,8 +187,11 @@ bool CMouseApp::InitInstance() {
     const bool dbOpen = m_worker->WaitUntilOpen(kDatabaseWaitMs);
     qCInfo(lcApp) << "database" << (dbOpen ? "open" : "not available");
 
+    // The settings sub-pages built so far; the others stay placeholders.
+    m_colorChooser = std::make_unique<CQtColorChooser>();
+    m_subPages = std::make_unique<CSubPageFactory>(&m_language, *m_store, *m_colorChooser);
     CProfilePage::Services services{*m_store,      *m_source,      *m_uploader,
-                                    *m_messageBox, *m_fileDialogs, nullptr,
+                                    *m_messageBox, *m_fileDialogs, m_subPages.get(),
                                     m_userId,      m_email,        &currentProfileId};
     m_launcher = std::make_unique<CDesktopLauncher>();
     // An X server takes wheel steps through XTest; a Wayland session (or no

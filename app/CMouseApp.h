@@ -33,6 +33,8 @@ class CTerminationSignals;
 class IHostLauncher;
 class IScrollInjector;
 class CHostFunctions;
+class IColorChooser;
+class ISubPageFactory;
 
 class CMouseApp : public QApplication {
     Q_OBJECT
@@ -114,5 +116,7 @@ private:
     std::unique_ptr<IHostLauncher> m_launcher;
     std::unique_ptr<IScrollInjector> m_scroll;
     std::unique_ptr<CHostFunctions> m_hostFunctions;
+    std::unique_ptr<IColorChooser> m_colorChooser;
+    std::unique_ptr<ISubPageFactory> m_subPages;
     std::unique_ptr<CMainWnd> m_mainWnd;
 };

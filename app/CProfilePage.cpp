@@ -621,6 +621,14 @@ void CProfilePage::StoreDpiLevel() {
     }
     m_dpiWriteFailed = false;
     qCDebug(lcApp) << "stored DPI level" << level << "of profile" << pid;
+    // The page that shows the current level shows it now, not at its next poll.
+    if (pid == m_pid) {
+        for (ISubPage* page : m_subPages) {
+            if (page != nullptr) {
+                page->CurrentLevelStored();
+            }
+        }
+    }
 }
 
 void CProfilePage::OnButton(int key) {

@@ -12,6 +12,9 @@ public:
     virtual void SetProfile(int pid, int position, int count) = 0;
     // Writes the page's factory settings for the selected profile at once.
     virtual void RestoreFactory() = 0;
+    // The profile page stored a DPI level the mouse reported for the selected
+    // profile: a page that shows the current level reads it now.
+    virtual void CurrentLevelStored() {}
 };
 
 // Creates the sub-page with the given index (0 top buttons, 1 side buttons,

@@ -2,6 +2,7 @@
 // mouse, driven and observed from outside (xdotool, the virtual mouse's dump,
 // the database file).
 #include "CXvfbServer.h"
+#include "ConfigBlock.h"
 #include "ProgramRunner.h"
 #include "SimHarness.h"
 
@@ -355,6 +356,111 @@ TEST_F(EndToEndTest, LaunchButtonAndTiltWheelActOnTheHost) {
     EXPECT_EQ(presses(7), 1) << events.toStdString();
     EXPECT_EQ(events.count(u"ButtonPress"_s), 2) << events.toStdString();
     EXPECT_TRUE(events.contains(u"root:(60,50)"_s)) << events.toStdString();
+}
+
+// The performance and lighting pages through the real windows: three DPI
+// levels with level 2 at 1600 DPI, 500 reports per second, a steady light
+// with colour 1 pure blue. The mouse's configuration block holds exactly
+// those values.
+TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
+    // English texts, so the colour dialog's HTML field answers to Alt+H.
+    QProcessEnvironment env = Env();
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    env.insert(u"LANGUAGE"_s, u"en"_s);
+    ProgramRunner app(kBinDir + u"gmouse"_s, env);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 1; })) << app.Log().toStdString();
+    const auto stored = [&](const QString& columns) {
+        return Sql(u"select %1 from iprofs_dpi"_s.arg(columns));
+    };
+    const auto keys = [&](const QStringList& names) {
+        Xdo(QStringList{u"key"_s, u"--delay"_s, u"40"_s} + names);
+    };
+    // A window of the program other than the main window, by its size.
+    const auto windowOfSize = [&](int width, int height, Geometry* out) {
+        return WaitFor([&] {
+            for (const Geometry& g : ProgramWindows()) {
+                if ((width == 0 || g.width == width) && (height == 0 || g.height == height) &&
+                    g.id != VisibleWindow().section(u'\n', 0, 0)) {
+                    *out = g;
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+
+    // Profile page at (21, 86): the performance tab, then the DPI button.
+    ClickAt(21 + 196, 86 + 76);
+    ClickAt(21 + 144, 86 + 347);
+    Geometry dpi;
+    ASSERT_TRUE(windowOfSize(431, 344, &dpi)) << app.Log().toStdString();
+    const auto clickDpi = [&](int x, int y) { ClickScreen(dpi.x + x, dpi.y + y, 1); };
+    // Three levels: level 3 becomes current and is stored at once.
+    clickDpi(376, 64);
+    QThread::msleep(300);
+    keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    ASSERT_TRUE(WaitFor([&] { return stored(u"iDPI"_s) == u"2"_s; })) << app.Log().toStdString();
+    // Level 2, then its slider to 1600 DPI with the keys, then OK.
+    clickDpi(136, 178);
+    ASSERT_TRUE(WaitFor([&] { return stored(u"iDPI"_s) == u"1"_s; }));
+    clickDpi(200, 252);
+    QStringList steps{u"Home"_s};
+    for (int i = 2; i < 16; ++i) {
+        steps << u"Right"_s;
+    }
+    keys(steps);
+    clickDpi(154, 307);
+    ASSERT_TRUE(WaitFor([&] { return stored(u"i5Cnt,iDPI,iDPI2"_s) == u"3|1|16"_s; }))
+        << stored(u"*"_s).toStdString();
+
+    // Report rate: the third item, 500.
+    ClickAt(21 + 733, 86 + 348);
+    QThread::msleep(300);
+    keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    ASSERT_TRUE(WaitFor([&] { return stored(u"iRat"_s) == u"2"_s; }));
+
+    // Lighting: steady (the second effect), then colour 1 through the colour
+    // dialog's HTML field.
+    ClickAt(21 + 320, 86 + 76);
+    ClickAt(21 + 174, 86 + 177);
+    QThread::msleep(300);
+    keys({u"Down"_s, u"Down"_s, u"Return"_s});
+    ASSERT_TRUE(WaitFor([&] { return stored(u"iBrDrSp"_s) == QString::number(0x00010002); }))
+        << stored(u"iBrDrSp"_s).toStdString();
+    ClickAt(21 + 485, 86 + 193);
+    Geometry colour;
+    ASSERT_TRUE(windowOfSize(0, 0, &colour)) << app.Log().toStdString();
+    Xdo({u"mousemove"_s, QString::number(colour.x + colour.width / 2),
+         QString::number(colour.y + 10)});
+    keys({u"alt+h"_s, u"ctrl+a"_s});
+    Xdo({u"type"_s, u"#0000ff"_s});
+    keys({u"Return"_s});
+    ASSERT_TRUE(WaitFor([&] { return stored(u"iCr1"_s) == QString::number(0x0000FF); }))
+        << stored(u"iCr1"_s).toStdString();
+
+    // The mouse holds exactly these values.
+    PerformanceRow row;
+    row.iDPI = 1;
+    row.iDPIx = {4, 16, 16, 24, 32};
+    row.i5Cnt = 3;
+    row.iRat = 2;
+    row.iAcc = 10;
+    row.iBrDrSp = 0x00010002;
+    row.iCr = {0x0000FF, 0, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x00FFFF, 0xFFFFFF};
+    const Payload128 expected = ConfigBlock::Build(row);
+    const QString hex = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(expected.data()), int(expected.size())).toHex());
+    QJsonObject profile;
+    EXPECT_TRUE(WaitFor([&] {
+        profile = sim.Dump().value(u"profiles"_s).toArray().at(0).toObject();
+        return profile.value(u"config"_s).toString() == hex;
+    })) << profile.value(u"config"_s).toString().toStdString()
+        << "\n"
+        << hex.toStdString();
+    EXPECT_EQ(profile.value(u"interval"_s).toInt(), 2); // 500 reports per second
+    EXPECT_EQ(profile.value(u"dpiLevel"_s).toInt(), 1);
 }
 
 } // namespace
