@@ -33,6 +33,7 @@ class CTerminationSignals;
 class IHostLauncher;
 class IScrollInjector;
 class CHostFunctions;
+class CCtlProgramHost;
 
 class CMouseApp : public QApplication {
     Q_OBJECT
@@ -115,4 +116,6 @@ private:
     std::unique_ptr<IScrollInjector> m_scroll;
     std::unique_ptr<CHostFunctions> m_hostFunctions;
     std::unique_ptr<CMainWnd> m_mainWnd;
+    // gmouse-ctl's requests, carried out through the profile page.
+    std::unique_ptr<CCtlProgramHost> m_ctlHost;
 };
