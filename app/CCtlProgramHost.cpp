@@ -19,6 +19,12 @@ CCtlProgramHost::CCtlProgramHost(CProfilePage& page, CProfileStore& store, IProf
             [this](int, int pid, bool) { CSelectedProfile(m_userFolder).SetPid(pid); });
 }
 
+CCtlProgramHost::~CCtlProgramHost() {
+    if (m_page.CurrentProfileId() != 0) {
+        CSelectedProfile(m_userFolder).SetPid(m_page.CurrentProfileId());
+    }
+}
+
 void CCtlProgramHost::RestoreSelection() {
     const int stored = CSelectedProfile(m_userFolder).Pid();
     const std::vector<ProfileEntry> list = m_store.ListProfiles();

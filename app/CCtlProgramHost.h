@@ -23,6 +23,9 @@ public:
 
     CCtlProgramHost(CProfilePage& page, CProfileStore& store, IProfileSource& source,
                     const int& connectionState, const QString& userFolder);
+    // Remembers the profile selected at the end (the mouse may have switched
+    // it without an upload).
+    ~CCtlProgramHost() override;
 
     // Selects the profile remembered from the last run, if it still exists.
     void RestoreSelection();

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,5 +308,25 @@ TEST_P(CtlSocketTest, OnlyWellFormedRequestsAreCarriedOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithProgram, CtlSocketTest, ::testing::Values(true));
+
+// The selected profile outlives the program, also when the mouse chose it,
+// and the next start selects it again.
+class CtlSelectionTest : public CtlCommandTest {};
+
+TEST_P(CtlSelectionTest, TheNextStartTakesTheLastSelection) {
+    ASSERT_TRUE(sim.Command({u"next"_s}));
+    ASSERT_TRUE(app->WaitForLog(u"mouse switched profile"_s));
+    ASSERT_EQ(::kill(static_cast<pid_t>(app->Pid()), SIGTERM), 0);
+    ASSERT_EQ(app->WaitForExit(), 0) << app->Log().toStdString();
+    EXPECT_EQ(Ctl({u"list"_s}).out, u"  1  Profile 000\n* 2  Work\n"_s);
+
+    ProgramRunner again(kBinDir + u"gmouse"_s, Env());
+    ASSERT_TRUE(again.Start());
+    EXPECT_TRUE(again.WaitForLog(u"upload of profile 2 at position 1 sent"_s))
+        << again.Log().toStdString();
+    EXPECT_EQ(sim.Dump().value(u"activeProfile"_s).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithProgram, CtlSelectionTest, ::testing::Values(true));
 
 } // namespace
