@@ -1,6 +1,7 @@
 #include "CMouseApp.h"
 
 #include "CAppPaths.h"
+#include "CCtlProgramHost.h"
 #include "CDatabase.h"
 #include "CDesktopLauncher.h"
 #include "CHidLibrary.h"
@@ -64,6 +65,7 @@ CMouseApp::CMouseApp(int& argc, char** argv)
 }
 
 CMouseApp::~CMouseApp() {
+    m_ctlHost.reset();
     m_mainWnd.reset();
     m_uploader.reset();
     m_hid.reset();
@@ -130,7 +132,8 @@ bool CMouseApp::InitInstance() {
     // 5-7. Folders and language texts.
     m_programFolder = CAppPaths::ProgramFolder();
     m_skinFolder = CAppPaths::SkinFolder();
-    m_language.Load(m_programFolder);
+    const QString assetFolder = CAppPaths::AssetFolder();
+    m_language.Load(assetFolder);
     // Qt's own texts (standard buttons, file dialogs) in the same language.
     m_qtTranslations = std::make_unique<CQtTranslations>();
     m_qtTranslations->Install(m_language.LocaleName());
@@ -140,7 +143,7 @@ bool CMouseApp::InitInstance() {
 
     // 9. User identity from config.data (read only; defaults when absent).
     {
-        const CIniFile config(m_programFolder + QStringLiteral("config.data"));
+        const CIniFile config(assetFolder + QStringLiteral("config.data"));
         m_email = config.ReadString(QStringLiteral("Setting"), QStringLiteral("Email"), QString());
         m_userId = config.ReadInt(QStringLiteral("Setting"), QStringLiteral("UserID"), 0);
     }
@@ -228,6 +231,13 @@ bool CMouseApp::InitInstance() {
     connect(
         m_instance.get(), &CSingleInstance::commandReceived, m_mainWnd.get(),
         [this](quint32 command) { gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, command, 0); });
+    m_ctlHost = std::make_unique<CCtlProgramHost>(*m_mainWnd->ProfilePage(), *m_store, *m_source,
+                                                  connectionState, m_userFolder);
+    m_ctlHost->RestoreSelection();
+    m_instance->SetRequestHandler(
+        [this](const QByteArray& line, const CSingleInstance::RespondFn& respond) {
+            m_ctlHost->HandleRequest(line, respond);
+        });
     m_mainWnd->OpenDevice();
     if (m_showRequest) {
         gm::PostMessage(m_mainWnd.get(), gm::WM_COMMAND, gm::CMD_SHOW_WINDOW, 0);
@@ -241,6 +251,10 @@ bool CMouseApp::InitInstance() {
 }
 
 int CMouseApp::ExitInstance() {
+    if (m_instance) {
+        m_instance->SetRequestHandler({});
+    }
+    m_ctlHost.reset();
     m_mainWnd.reset();
     m_uploader.reset();
     m_hid.reset();
@@ -253,7 +267,7 @@ int CMouseApp::ExitInstance() {
 }
 
 void CMouseApp::ReportUnusableFolder(const QString& folder) {
-    m_language.Load(CAppPaths::ProgramFolder());
+    m_language.Load(CAppPaths::AssetFolder());
     m_qtTranslations = std::make_unique<CQtTranslations>();
     m_qtTranslations->Install(m_language.LocaleName());
     const QString text = m_language.String(1360) + QLatin1Char('\n') +

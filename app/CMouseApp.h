@@ -35,6 +35,7 @@ class IScrollInjector;
 class CHostFunctions;
 class IColorChooser;
 class ISubPageFactory;
+class CCtlProgramHost;
 
 class CMouseApp : public QApplication {
     Q_OBJECT
@@ -119,4 +120,6 @@ private:
     std::unique_ptr<IColorChooser> m_colorChooser;
     std::unique_ptr<ISubPageFactory> m_subPages;
     std::unique_ptr<CMainWnd> m_mainWnd;
+    // gmouse-ctl's requests, carried out through the profile page.
+    std::unique_ptr<CCtlProgramHost> m_ctlHost;
 };

@@ -557,6 +557,14 @@ void CProfilePage::ImportProfile() {
     ApplyProfileToSubPages();
 }
 
+void CProfilePage::ReloadAfterOutsideChange(bool uploadSelected) {
+    LoadList();
+    ApplyProfileToSubPages();
+    if (uploadSelected) {
+        UploadSelected();
+    }
+}
+
 void CProfilePage::OnProfileSwitch(ProfileSwitchKind kind) {
     // A name being typed is kept for the profile it was typed for.
     EndRename();

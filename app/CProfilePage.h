@@ -51,6 +51,9 @@ public:
     // Uploads the selected profile; false when nothing is selected or the
     // profile could not be read. The result follows as uploaded().
     bool UploadSelected();
+    // Profiles were changed outside the page (gmouse-ctl): reloads the list
+    // and the sub-pages, and uploads the selected profile when asked.
+    void ReloadAfterOutsideChange(bool uploadSelected);
     // The mouse switched profiles itself: move the selection, no upload.
     void OnProfileSwitch(ProfileSwitchKind kind);
     // The mouse changed its DPI level itself (index 0..4) for the selected

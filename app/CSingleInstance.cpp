@@ -4,10 +4,19 @@
 #include "Messages.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
+
+#include <algorithm>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 kMaxLine = 32;
@@ -24,15 +33,51 @@ CSingleInstance::CSingleInstance(const QString& name, const QString& userFolder,
     const QByteArray key = (name + QLatin1Char('|') + folder).toUtf8();
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    m_socketPath = QDir(runtimeFolder).absolutePath() + QStringLiteral("/gmouse-") + hash +
-                   QStringLiteral(".sock");
+    m_socketFolder = QDir(runtimeFolder).absolutePath() + QStringLiteral("/gmouse-") +
+                     QString::number(geteuid());
+    m_socketPath = m_socketFolder + QLatin1Char('/') + hash + QStringLiteral(".sock");
 }
 
 CSingleInstance::~CSingleInstance() {
     Release();
 }
 
-CSingleInstance::Claim CSingleInstance::TryClaim() {
+bool CSingleInstance::PrivateFolder(const QString& path, bool create) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (lstat(native.constData(), &st) != 0) {
+        if (!create || mkdir(native.constData(), 0700) != 0 ||
+            lstat(native.constData(), &st) != 0) {
+            return false;
+        }
+    }
+    // A symbolic link or a folder of someone else is never used.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
+        qCWarning(lcApp) << "the socket folder is not this user's own:" << path;
+        return false;
+    }
+    if ((st.st_mode & 077) != 0) {
+        if (!create || chmod(native.constData(), 0700) != 0) {
+            qCWarning(lcApp) << "the socket folder is open to others:" << path;
+            return false;
+        }
+    }
+    return true;
+}
+
+qint64 CSingleInstance::PeerUid(qintptr socketDescriptor) {
+    struct ucred cred {};
+    socklen_t length = sizeof(cred);
+    if (socketDescriptor < 0 ||
+        getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) !=
+            0 ||
+        length != sizeof(cred)) {
+        return -1;
+    }
+    return cred.uid;
+}
+
+CSingleInstance::Claim CSingleInstance::TryClaim(bool listen) {
     if (m_isFirst) {
         return Claim::First;
     }
@@ -58,6 +103,13 @@ CSingleInstance::Claim CSingleInstance::TryClaim() {
         return Claim::FolderUnusable;
     }
     m_isFirst = true;
+    if (!listen) {
+        return Claim::First;
+    }
+    if (!PrivateFolder(m_socketFolder, true)) {
+        qCWarning(lcApp) << "not listening: no private socket folder" << m_socketFolder;
+        return Claim::First;
+    }
 
     // We own the lock, so a socket file left behind is stale.
     QLocalServer::removeServer(m_socketPath);
@@ -73,11 +125,28 @@ CSingleInstance::Claim CSingleInstance::TryClaim() {
 void CSingleInstance::OnNewConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (PeerUid(socket->socketDescriptor()) != static_cast<qint64>(geteuid())) {
+            qCWarning(lcApp) << "dropped a connection of another user on the instance socket";
+            socket->abort();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            // A request is one JSON line; the show command a short number.
+            const bool request = socket->peek(1) == "{";
+            const qint64 limit = request ? kMaxRequest : kMaxLine;
             while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine(kMaxLine).trimmed();
+                const QByteArray line = socket->readLine(limit + 1);
+                if (!line.endsWith('\n')) {
+                    qCWarning(lcApp) << "dropped an overlong request on the instance socket";
+                    socket->abort();
+                    return;
+                }
+                if (line.startsWith('{')) {
+                    OnRequest(socket, line.trimmed());
+                    continue;
+                }
                 bool ok = false;
-                const uint command = line.toUInt(&ok);
+                const uint command = line.trimmed().toUInt(&ok);
                 // A second instance only ever asks the first to show itself.
                 if (ok && command == gm::CMD_SHOW_WINDOW) {
                     qCInfo(lcApp) << "command" << command << "from a second instance";
@@ -86,15 +155,72 @@ void CSingleInstance::OnNewConnection() {
                     qCWarning(lcApp) << "ignored an unknown request on the instance socket";
                 }
             }
-            // Nobody sends long lines: a peer that does is dropped.
-            if (socket->bytesAvailable() > kMaxLine) {
+            // A peer that sends longer lines than any request is dropped.
+            if (socket->bytesAvailable() > limit) {
+                qCWarning(lcApp) << "dropped an overlong request on the instance socket";
                 socket->abort();
             }
         });
     }
 }
 
+void CSingleInstance::OnRequest(QLocalSocket* socket, const QByteArray& line) {
+    if (!m_handler) {
+        socket->abort();
+        return;
+    }
+    QPointer<QLocalSocket> guarded(socket);
+    m_handler(line, [guarded](const QByteArray& reply) {
+        if (guarded && guarded->state() == QLocalSocket::ConnectedState) {
+            guarded->write(reply);
+            guarded->flush();
+        }
+    });
+}
+
+std::optional<QByteArray> CSingleInstance::Ask(const QByteArray& line, int timeoutMs,
+                                               bool* connected) const {
+    if (connected != nullptr) {
+        *connected = false;
+    }
+    if (!PrivateFolder(m_socketFolder, false)) {
+        return std::nullopt;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(timeoutMs)) {
+        return std::nullopt;
+    }
+    // Only a process of this user may get the request.
+    if (PeerUid(socket.socketDescriptor()) != static_cast<qint64>(geteuid())) {
+        qCWarning(lcApp) << "the instance socket belongs to another user";
+        return std::nullopt;
+    }
+    if (connected != nullptr) {
+        *connected = true;
+    }
+    socket.write(line);
+    if (!socket.waitForBytesWritten(timeoutMs)) {
+        return std::nullopt;
+    }
+    QDeadlineTimer deadline(timeoutMs);
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState ||
+            socket.bytesAvailable() > kMaxRequest) {
+            if (socket.canReadLine()) {
+                break;
+            }
+            return std::nullopt;
+        }
+        socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    return socket.readLine(kMaxRequest + 1);
+}
+
 bool CSingleInstance::SendCommand(quint32 command, int timeoutMs) const {
+    if (!PrivateFolder(m_socketFolder, false)) {
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(timeoutMs)) {

@@ -22,8 +22,28 @@ QString CAppPaths::ProgramFolder() {
     return WithSlash(QCoreApplication::applicationDirPath());
 }
 
+QString CAppPaths::AssetFolderOf(const QString& programFolder) {
+    const QString folder = WithSlash(programFolder);
+    if (QDir(folder + QStringLiteral("skins")).exists()) {
+        return folder;
+    }
+#ifdef GMOUSE_ASSET_RELPATH
+    // Installed: <prefix>/lib/<arch>/gmouse/ -> <prefix>/share/gmouse/.
+    const QString installed =
+        WithSlash(QDir::cleanPath(folder + QStringLiteral(GMOUSE_ASSET_RELPATH)));
+    if (QDir(installed + QStringLiteral("skins")).exists()) {
+        return installed;
+    }
+#endif
+    return folder;
+}
+
+QString CAppPaths::AssetFolder() {
+    return AssetFolderOf(ProgramFolder());
+}
+
 QString CAppPaths::SkinFolder() {
-    return ProgramFolder() + QStringLiteral("skins/");
+    return AssetFolder() + QStringLiteral("skins/");
 }
 
 QString CAppPaths::UserDataFolder() {

@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-liberation fonts-wqy-microhei
   xvfb xauth x11-utils x11-apps xdotool imagemagick trayer
   clang-format
+  desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
 )
 

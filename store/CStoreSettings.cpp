@@ -5,7 +5,7 @@
 CStoreSettings CStoreSettings::Defaults() {
     CStoreSettings s;
     s.programFolder = CAppPaths::ProgramFolder();
-    s.sqlFolder = s.programFolder + QStringLiteral("sql/");
+    s.sqlFolder = CAppPaths::AssetFolder() + QStringLiteral("sql/");
     s.userFolder = CAppPaths::UserDataFolder();
     s.odbcFolder = s.userFolder;
     return s;

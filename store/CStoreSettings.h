@@ -18,6 +18,7 @@ struct CStoreSettings {
     QString DatabasePath() const { return userFolder + QStringLiteral("vorak.db"); }
     QString ConfigIniPath() const { return userFolder + QStringLiteral("config.ini"); }
 
-    // Program folder, its "sql/" folder and the per-user folder of CAppPaths.
+    // Program folder, the asset folder's "sql/" folder and the per-user
+    // folder of CAppPaths.
     static CStoreSettings Defaults();
 };

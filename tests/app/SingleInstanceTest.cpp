@@ -6,13 +6,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -142,3 +147,97 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
 }
 
 } // namespace
+
+// The socket's folder is used only when it is this user's own and closed to
+// everyone else; the listening side makes it so, a client never does.
+TEST_F(SingleInstanceTest, TheSocketFolderIsTheOwnersOnly) {
+    struct stat st {};
+    auto mode = [&st](const QString& path) {
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString made = runtime.filePath(u"made"_s);
+    const QString open = runtime.filePath(u"open"_s);
+    const QString link = runtime.filePath(u"link"_s);
+    const QString file = runtime.filePath(u"file"_s);
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(made, link));
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    struct Case {
+        QString path;
+        bool create;
+        bool usable;
+        int modeAfter;
+    } cases[] = {
+        {runtime.filePath(u"missing"_s), false, false, -1}, // a client never makes it
+        {made, true, true, 0700},                           // the server makes it 0700
+        {made, false, true, 0700},                          // then clients use it
+        {open, false, false, 0755},                         // open to others: not used
+        {open, true, true, 0700},                           // the server closes it
+        {link, true, false, 0777},                          // a link is never followed
+        {file, true, false, 0},                             // not a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(CSingleInstance::PrivateFolder(c.path, c.create), c.usable);
+        if (c.path != file) {
+            EXPECT_EQ(mode(c.path), c.modeAfter);
+        }
+    }
+
+    // The instance listens inside such a folder and takes the show request.
+    auto first = Make();
+    ASSERT_TRUE(first->TryBecomeFirst());
+    EXPECT_EQ(mode(QFileInfo(first->SocketPath()).absolutePath()), 0700);
+    // A folder someone opened is refused by clients until the server closes it.
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(QFileInfo(first->SocketPath()).absolutePath()).constData(), 0777),
+        0);
+    auto second = Make();
+    EXPECT_FALSE(second->TryBecomeFirst());
+    EXPECT_FALSE(second->SendCommand(gm::CMD_SHOW_WINDOW, 1000));
+    bool reached = true;
+    EXPECT_FALSE(second->Ask("{\"cmd\":\"list\"}\n", 1000, &reached));
+    EXPECT_FALSE(reached);
+}
+
+// A request line is answered through the handler; a line longer than any
+// request drops the connection without an answer.
+TEST_F(SingleInstanceTest, RequestsReachTheHandlerAndOverlongOnesAreDropped) {
+    auto first = Make();
+    ASSERT_TRUE(first->TryBecomeFirst());
+    QStringList seen;
+    first->SetRequestHandler(
+        [&seen](const QByteArray& line, const CSingleInstance::RespondFn& respond) {
+            seen << QString::fromUtf8(line);
+            respond("{\"exit\":0}\n");
+        });
+    auto second = Make();
+    ASSERT_FALSE(second->TryBecomeFirst());
+    // The answer needs the first instance's event loop: ask from a thread.
+    std::optional<QByteArray> answer;
+    std::unique_ptr<QThread> asker(
+        QThread::create([&] { answer = second->Ask("{\"cmd\":\"list\"}\n", 5000); }));
+    asker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(asker->isFinished(), 10000);
+    asker->wait();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, QByteArray("{\"exit\":0}\n"));
+    EXPECT_EQ(seen, QStringList{u"{\"cmd\":\"list\"}"_s});
+
+    std::optional<QByteArray> dropped = QByteArray("x");
+    bool reached = false;
+    asker.reset(QThread::create([&] {
+        dropped = second->Ask('{' + QByteArray(CSingleInstance::kMaxRequest + 10, ' ') + "}\n",
+                              5000, &reached);
+    }));
+    asker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(asker->isFinished(), 10000);
+    asker->wait();
+    EXPECT_TRUE(reached);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(seen.size(), 1);
+}

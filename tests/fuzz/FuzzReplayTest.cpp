@@ -25,6 +25,7 @@ const Target kTargets[] = {
     {"profile_file", FuzzEntries::ProfileFile},  {"ini_file", FuzzEntries::IniFile},
     {"skin_file", FuzzEntries::SkinFile},        {"language_file", FuzzEntries::LanguageFile},
     {"notification", FuzzEntries::Notification}, {"macro_word", FuzzEntries::MacroWord},
+    {"ctl_request", FuzzEntries::CtlRequest},
 };
 
 // Test names and failure messages show the target's name, not its bytes.

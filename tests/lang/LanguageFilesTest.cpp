@@ -19,10 +19,10 @@ namespace {
 const QString kProgramFolder = QStringLiteral(GMOUSE_BIN_DIR);
 const QString kSourceFolder = QStringLiteral(GMOUSE_SOURCE_DIR);
 const QStringList kLanguageFiles = {QStringLiteral("lan_en.txt"), QStringLiteral("lan_zh_CN.txt")};
-const QStringList kSourceFolders = {QStringLiteral("app"),    QStringLiteral("assign"),
-                                    QStringLiteral("perf"),   QStringLiteral("macro"),
-                                    QStringLiteral("ui"),     QStringLiteral("store"),
-                                    QStringLiteral("device"), QStringLiteral("core")};
+const QStringList kSourceFolders = {
+    QStringLiteral("app"),    QStringLiteral("assign"), QStringLiteral("perf"),
+    QStringLiteral("macro"),  QStringLiteral("ui"),     QStringLiteral("store"),
+    QStringLiteral("device"), QStringLiteral("core"),   QStringLiteral("ctl")};
 
 std::vector<int> Range(int first, int last) {
     std::vector<int> ids;

@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int li = 0; li < locales.size(); ++li) {
         CLanguage lang;
-        lang.Load(CAppPaths::ProgramFolder(), locales[li]);
+        lang.Load(CAppPaths::AssetFolder(), locales[li]);
         const QString dir = out + QLatin1Char('/') + locales[li];
         for (const SkinLayout& layout : CSkinCatalog::All()) {
             auto page = Build(lang, layout, nullptr);
