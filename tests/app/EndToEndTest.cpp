@@ -507,7 +507,7 @@ TEST_F(EndToEndTest, ProfilesFollowTheProgramInFront) {
     activate(u"GmFollowGame"_s);
     ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 4; })) << app.Log().toStdString();
     EXPECT_TRUE(WaitFor([&] { return ActiveProfile() == 2; }));
-    EXPECT_TRUE(app.Log().contains(u"selected for focus_windows"_s)) << app.Log().toStdString();
+    EXPECT_TRUE(app.WaitForLog(u"selected for focus_windows"_s)) << app.Log().toStdString();
 }
 
 } // namespace
