@@ -10,6 +10,7 @@
 #include "CUploadQueue.h"
 #include "Messages.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTest>
@@ -161,6 +162,21 @@ TEST_F(ProfileFollowerTest, FollowsTheFirstMatchingProfileAndSkipsDeletedOnes) {
     Focus(u"konsole"_s);
     EXPECT_EQ(page->CurrentProfileId(), second) << "the hand-picked profile is gone: stay";
     EXPECT_TRUE(hid.reports.empty());
+}
+
+TEST_F(ProfileFollowerTest, ANameBeingTypedIsKeptForItsProfile) {
+    Build(uploader);
+    follower->SetEnabled(true);
+    const int first = page->CurrentProfileId();
+    ASSERT_TRUE(store.SetProfileMatch(first, u"kate"_s));
+    page->StartRename();
+    page->NameEdit()->setText(u"Typed"_s);
+    Focus(u"firefox"_s);
+    EXPECT_FALSE(page->IsEditing());
+    EXPECT_EQ(page->CurrentProfileId(), second);
+    EXPECT_EQ(Activations(), std::vector<int>{2});
+    EXPECT_EQ(store.ListProfiles().front(), (ProfileEntry{first, u"Typed"_s}));
+    EXPECT_EQ(store.LoadProfileMatch(first), u"kate"_s) << "the rename kept its programs";
 }
 
 // A HID link that holds every report while closed: an upload in progress.
