@@ -29,17 +29,20 @@ bool CProfileFollower::Start() {
     if (m_started) {
         return true;
     }
-    m_enabled = m_watcher.Available() && CAutoSwitchSetting(m_userFolder).On();
     m_started = m_watcher.Start([this](const ProgramIdentity& program) { OnFocus(program); });
     if (!m_started) {
         qCInfo(lcFollow).noquote()
             << "profiles cannot follow the program in use:" << m_watcher.Reason();
+        return false;
     }
-    return m_started;
+    SetEnabled(m_watcher.Available() && CAutoSwitchSetting(m_userFolder).On());
+    return true;
 }
 
 bool CProfileFollower::Available() const {
-    return m_watcher.Available();
+    // A desktop that could be watched but whose watcher did not start (an X
+    // server that cannot be reached) cannot switch either.
+    return m_started && m_watcher.Available();
 }
 
 void CProfileFollower::SetEnabled(bool enabled) {
@@ -68,8 +71,7 @@ void CProfileFollower::EditPrograms(int pid) {
     // The page owns the dialog: when the program ends while it is open, it
     // goes with the page.
     m_dialog = new CProgramsDialog(
-        m_page.Language(), m_store, m_messages, pid, m_page.CurrentName(), m_enabled,
-        m_watcher.Available(),
+        m_page.Language(), m_store, m_messages, pid, m_page.CurrentName(), m_enabled, Available(),
         [this](quint64 failuresBefore) { m_page.TellStoreFailure(failuresBefore); }, &m_page);
     const int result = m_dialog->exec();
     if (self.isNull()) {
@@ -82,7 +84,7 @@ void CProfileFollower::EditPrograms(int pid) {
     }
     const bool on = dialog->AutoSwitch();
     delete dialog;
-    if (result != QDialog::Accepted || !m_watcher.Available()) {
+    if (result != QDialog::Accepted || !Available()) {
         return;
     }
     if (!CAutoSwitchSetting(m_userFolder).Set(on)) {

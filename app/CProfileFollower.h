@@ -40,9 +40,10 @@ public:
                      QString userFolder);
     ~CProfileFollower() override;
 
-    // Reads the switch from config.ini and starts the watcher; false when
-    // this desktop cannot be watched.
+    // Starts the watcher and takes the switch from config.ini; false (and
+    // the switch stays off) when this desktop cannot be watched.
     bool Start();
+    // Whether the focus can be followed here (the watcher started).
     bool Available() const;
 
     // The switch (not stored). Turning it on applies the program focused now.

@@ -7,7 +7,7 @@ class CFakeFocusWatcher : public IFocusWatcher {
 public:
     bool Start(FocusFn onFocus) override {
         m_onFocus = std::move(onFocus);
-        return available;
+        return available && starts;
     }
     bool Available() const override { return available; }
     QString Reason() const override { return QStringLiteral("a test desktop"); }
@@ -19,6 +19,7 @@ public:
     }
 
     bool available = true;
+    bool starts = true; // false: a desktop that could be watched, but not now
 
 private:
     FocusFn m_onFocus;

@@ -266,12 +266,17 @@ TEST_F(ProfileFollowerTest, TheSwitchIsKeptInConfigAndReadAtStart) {
     Focus(u"firefox"_s);
     EXPECT_EQ(page->CurrentProfileId(), second);
 
-    // Where the desktop cannot be watched the switch stays off.
-    CFakeFocusWatcher none;
-    none.available = false;
-    CProfileFollower blind(*page, store, uploader, connection, none, messages, UserFolder());
-    EXPECT_FALSE(blind.Start());
-    EXPECT_FALSE(blind.Enabled());
+    // Where the desktop cannot be watched, or its watcher does not start (an
+    // X server out of reach), the switch stays off and cannot be set.
+    for (const bool available : {false, true}) {
+        CFakeFocusWatcher none;
+        none.available = available;
+        none.starts = false;
+        CProfileFollower blind(*page, store, uploader, connection, none, messages, UserFolder());
+        EXPECT_FALSE(blind.Start());
+        EXPECT_FALSE(blind.Enabled());
+        EXPECT_FALSE(blind.Available()) << available;
+    }
 }
 
 // "Programs…" in the profile menu opens the dialog for the selected profile;
