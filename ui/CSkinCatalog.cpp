@@ -73,7 +73,7 @@ std::vector<SkinLayout> Build() {
         {QStringLiteral("skin_setprofile.ini"), kSubDialog, {Label(1, 75), Button(2, 0, 0, true)}});
     all.push_back({QStringLiteral("skin_setLaunch.ini"),
                    kSubDialog,
-                   {Button(1, 70, 6, true), Button(2, 0, 1), Button(3, 93, 6, true), Rect(4)}});
+                   {Button(1, 76, 6, true), Button(2, 0, 1), Button(3, 93, 6, true), Rect(4)}});
     all.push_back(
         {QStringLiteral("skin_setMedia.ini"), kSubDialog, {Label(1, 77), Button(2, 0, 0, true)}});
     all.push_back({QStringLiteral("skin_setShortcut.ini"),
