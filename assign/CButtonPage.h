@@ -11,6 +11,7 @@
 // The only button of a profile holding the primary click (left button) is
 // marked and cannot be reassigned, so a profile that has one keeps it.
 #include "AssignServices.h"
+#include "CSetupDialog.h"
 #include "CSkinPage.h"
 #include "ISubPage.h"
 
@@ -18,8 +19,6 @@
 
 #include <array>
 #include <vector>
-
-class CSetupDialog;
 
 class CButtonPage : public CSkinPage, public ISubPage {
     Q_OBJECT
