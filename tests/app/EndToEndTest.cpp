@@ -480,8 +480,11 @@ TEST_F(EndToEndTest, ButtonFunctionsReachTheMouse) {
             .value(u"buttonMap"_s)
             .toString();
     };
-    const QString before = buttonMap();
-    ASSERT_EQ(before.size(), 128) << before.toStdString();
+    QString before;
+    ASSERT_TRUE(WaitFor([&] {
+        before = buttonMap();
+        return before.size() == 256; // 128 bytes
+    })) << before.toStdString();
     const auto stored = [&](int key) {
         return Sql(u"select iButton,iClick,byFun,byVKey,keyName from iprofs_button "
                    "where keyID=%1"_s.arg(key));
