@@ -89,7 +89,12 @@ TEST_F(ButtonSubPagesTest, TheOpenProfileListStaysAboveThePagesAfterARealign) {
         page->ToggleList();
         ASSERT_TRUE(page->IsListOpen());
         COwnerListBox* list = page->List();
-        const QPoint centre = list->geometry().center();
+        // A point of the list over the sub-page's own area (not the strip
+        // its shape leaves to the profile page).
+        const QPoint centre(list->geometry().center().x(), list->geometry().bottom() - 4);
+        QWidget* sub = page->SubPageAt(index)->Widget();
+        ASSERT_TRUE(sub->geometry().contains(centre));
+        ASSERT_TRUE(sub->mask().isEmpty() || sub->mask().contains(centre - sub->pos()));
         // A new line and a new size re-align the list's scroll bar.
         list->AddLine(QStringLiteral("extra"), 99 * 256 + 5);
         list->resize(list->width(), list->height() + 1);
