@@ -153,9 +153,9 @@ std::vector<SkinLayout> Build() {
 // Every language string the catalogue's labels and captions use (kept in step
 // with the tables above by the catalogue test).
 // language string ids
-const int kCatalogTextIds[] = {1,  2,  12, 13, 15, 16, 17, 20, 21, 22, 23, 24,  25,  28,
-                               29, 30, 31, 32, 33, 34, 36, 38, 39, 40, 41, 42,  43,  51,
-                               52, 70, 71, 72, 73, 74, 75, 77, 78, 93, 95, 100, 101, 1113};
+const int kCatalogTextIds[] = {1,  2,  12, 13, 15, 16, 17, 20, 21, 22, 23,  24,  25,  28, 29,
+                               30, 31, 32, 33, 34, 36, 38, 39, 40, 41, 42,  43,  51,  52, 70,
+                               71, 72, 73, 74, 75, 76, 77, 78, 93, 95, 100, 101, 1113};
 
 const std::vector<SkinLayout>& CSkinCatalog::All() {
     static const std::vector<SkinLayout> all = Build();
