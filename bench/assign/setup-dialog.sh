@@ -64,24 +64,30 @@ def setup_window():
             return x, y
     return None
 
-def map_times():
+def upload_times():
+    """(start, button map received) of every upload, in seconds."""
     d = json.loads(subprocess.run([sim, "--socket", socket, "dump"], check=True,
                                   capture_output=True, text=True).stdout)
-    out, outputs = [], None
+    out, outputs, start = [], None, None
     for e in d["log"]:
         if e["kind"] == "feature":
+            if e["hex"].startswith("0188"):
+                start = e["us"] / 1e6
             outputs = 0 if e["hex"].startswith("0d") else None
         elif e["kind"] == "output" and outputs is not None:
             outputs += 1
             if outputs == 2:
-                out.append(e["us"] / 1e6)
+                out.append((start, e["us"] / 1e6))
                 outputs = None
     return out
+
+def map_times():
+    return [m for _, m in upload_times()]
 
 main = xdo("search", "--onlyvisible", "--name", "Gaming mouse options").split()[0]
 mx, my, _, _ = geometry(main)
 caption = (mx + 21 + 699, my + 86 + 260)  # button 7's caption on the main button page
-paints, oks = [], []
+paints, oks, starts = [], [], []
 for i in range(runs):
     xdo("mousemove", 0, 0)
     time.sleep(0.5)
@@ -106,7 +112,10 @@ for i in range(runs):
     got = wait(lambda: len(map_times()) > maps and len(lines("Setup dialog OK")) > ok_lines)
     if not got:
         print(f"run {i + 1}: no button map after OK"); continue
-    oks.append((map_times()[-1] - lines("Setup dialog OK")[-1]) * 1000)
+    ok = lines("Setup dialog OK")[-1]
+    start, received = upload_times()[-1]
+    oks.append((received - ok) * 1000)
+    starts.append((start - ok) * 1000)
     time.sleep(0.3)
 
 if paints:
@@ -116,4 +125,5 @@ if oks:
     m = statistics.median(oks)
     print(f"OK to button map received: median {m:.1f} ms, worst {max(oks):.1f} ms "
           f"({len(oks)} runs); fixed pauses {pauses:.0f} ms: {100 * (m - pauses) / pauses:+.2f}%")
+    print(f"  of which OK to the upload's first report: median {statistics.median(starts):.1f} ms")
 PY

@@ -43,6 +43,15 @@ TEST_F(SetupDialogTest, TheCategoryMenuOffersTheTenKindsAndOpensOnTheRecordsKind
     EXPECT_EQ(d->SubDialog()->Record().IDs, Stored(4).IDs);
 }
 
+TEST_F(SetupDialogTest, EscAndEnterDoNotCloseIt) {
+    auto d = Open(Stored(3), 3);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(d.get(), key);
+        EXPECT_TRUE(d->isVisible()) << key;
+        EXPECT_EQ(d->result(), 0) << key;
+    }
+}
+
 TEST_F(SetupDialogTest, EveryCategoryMakesAFreshDialogOfItsOwn) {
     auto d = Open(Stored(2), 2);
     QPointer<QWidget> before = d->SubDialog()->Widget();
