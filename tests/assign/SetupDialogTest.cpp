@@ -289,6 +289,16 @@ TEST_F(SetupDialogTest, AWebAddressIsStoredAsTypedAndShownAgain) {
     EXPECT_EQ(launch->Record().byString, QStringLiteral("Example.org/Page"));
     EXPECT_EQ(launch->Record().iClick, 0);
 
+    // Typing into the box alone chooses the web-address option too.
+    auto typed = Open(Stored(7), 7);
+    ChooseCategory(*typed, int(FunctionKind::Launch));
+    auto* direct = Sub<CSetLaunchDialog>(*typed);
+    ASSERT_NE(direct, nullptr);
+    QTest::keyClicks(direct->AddressBox(), QStringLiteral("www.example.org"));
+    EXPECT_EQ(direct->Record().iClick, 1);
+    EXPECT_EQ(direct->Record().keyName, QStringLiteral("http"));
+    EXPECT_EQ(direct->WebOption()->GetCheck(), 1);
+
     // Reopened: an address is shown in the box, one naming a program is not.
     const std::pair<QString, QString> shown[] = {
         {QStringLiteral("intranet/start"), QStringLiteral("intranet/start")},
