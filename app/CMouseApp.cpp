@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QThread>
 
 namespace {
 // How long start-up waits for the database worker before the main window
@@ -203,9 +204,16 @@ bool CMouseApp::InitInstance() {
     const bool dbOpen = m_worker->WaitUntilOpen(kDatabaseWaitMs);
     qCInfo(lcApp) << "database" << (dbOpen ? "open" : "not available");
 
-    // The settings sub-pages built so far; the others stay placeholders.
+    // The settings sub-pages: button pages, performance and lighting.
     m_colorChooser = std::make_unique<CQtColorChooser>();
-    m_subPages = std::make_unique<CSubPageFactory>(&m_language, *m_store, *m_colorChooser);
+    auto subPages = std::make_unique<CSubPageFactory>(&m_language, *m_store, *m_colorChooser);
+    AssignServices buttons;
+    buttons.deviceKeyCode = [keys = m_keys.get()](int vk) { return keys->DeviceCode(vk); };
+    buttons.fileDialogs = m_fileDialogs.get();
+    buttons.messageBox = m_messageBox.get();
+    buttons.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    subPages->SetButtonServices(buttons);
+    m_subPages = std::move(subPages);
     CProfilePage::Services services{*m_store,      *m_source,      *m_uploader,
                                     *m_messageBox, *m_fileDialogs, m_subPages.get(),
                                     m_userId,      m_email,        &currentProfileId};

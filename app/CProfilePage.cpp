@@ -269,8 +269,10 @@ void CProfilePage::ToggleList() {
             b->hide();
         }
     }
-    m_list->show();
+    // Raised before it shows, so its scroll bar's overlay lands above it; the
+    // two stay above the full-size sub-pages through every re-align.
     m_list->raise();
+    m_list->show();
     m_list->setFocus();
 }
 

@@ -73,7 +73,7 @@ std::vector<SkinLayout> Build() {
         {QStringLiteral("skin_setprofile.ini"), kSubDialog, {Label(1, 75), Button(2, 0, 0, true)}});
     all.push_back({QStringLiteral("skin_setLaunch.ini"),
                    kSubDialog,
-                   {Button(1, 70, 6, true), Button(2, 0, 1), Button(3, 93, 6, true), Rect(4)}});
+                   {Button(1, 76, 6, true), Button(2, 0, 1), Button(3, 93, 6, true), Rect(4)}});
     all.push_back(
         {QStringLiteral("skin_setMedia.ini"), kSubDialog, {Label(1, 77), Button(2, 0, 0, true)}});
     all.push_back({QStringLiteral("skin_setShortcut.ini"),
@@ -161,10 +161,10 @@ std::vector<SkinLayout> Build() {
 // Every language string the catalogue's labels and captions use (kept in step
 // with the tables above by the catalogue test).
 // language string ids
-const int kCatalogTextIds[] = {1,  2,  12, 13,  15,  16,   17,   20,   21,   22,  23, 24,
-                               25, 28, 29, 30,  31,  32,   33,   34,   36,   38,  39, 40,
-                               41, 42, 43, 51,  52,  70,   71,   72,   73,   74,  75, 77,
-                               78, 93, 95, 100, 101, 1113, 1491, 1492, 1493, 1494};
+const int kCatalogTextIds[] = {1,  2,  12, 13, 15,  16,  17,   20,   21,   22,   23,  24,
+                               25, 28, 29, 30, 31,  32,  33,   34,   36,   38,   39,  40,
+                               41, 42, 43, 51, 52,  70,  71,   72,   73,   74,   75,  76,
+                               77, 78, 93, 95, 100, 101, 1113, 1491, 1492, 1493, 1494};
 
 const std::vector<SkinLayout>& CSkinCatalog::All() {
     static const std::vector<SkinLayout> all = Build();

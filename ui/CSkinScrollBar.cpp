@@ -52,15 +52,17 @@ void CSkinScrollBar::Realign() {
         return;
     }
     QScrollBar* bar = Bar();
-    // The list goes to the bottom of its siblings, the overlay above it.
-    m_list->lower();
     if (!m_list->isVisible() || !bar->isVisible() || bar->width() <= 0 || bar->height() <= 0) {
         hide();
         return;
     }
     const QPoint topLeft = bar->mapTo(parentWidget(), QPoint(0, 0));
     setGeometry(QRect(topLeft, bar->size()));
-    raise();
+    // The overlay sits directly above the list, which keeps its place among
+    // its siblings: a list raised over other widgets (a drop-down list over
+    // full-size pages) stays above them.
+    stackUnder(m_list);
+    m_list->stackUnder(this);
     show();
     update();
 }

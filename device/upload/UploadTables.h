@@ -2,10 +2,15 @@
 // Fixed tables of the configuration upload: where each of the nine buttons
 // sits in the button map, the base button-map entry of every device function
 // code, the built-in key sequences of the shortcut functions, and the DPI
-// code of every DPI setting value. Checked at compile time below.
+// code of every DPI setting value. Checked at compile time below, also
+// against the function codes the button pages store (FunctionCodes.h, the one
+// list of kinds, items and codes on the program's side).
+#include "FunctionCodes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace UploadTables {
 
@@ -196,6 +201,38 @@ constexpr bool MacroEntriesHaveSequences() {
     return true;
 }
 
+// Every code a button page can store has its button-map entry; a list kind's
+// items map to entries of their own sort (mouse buttons 01, wheel 04, turbo
+// 0A, DPI 07, profile 08, media keys 03, shortcuts 09 with a key sequence).
+constexpr bool StoredCodesHaveEntries() {
+    for (int code : {FunctionCodes::kKey, FunctionCodes::kDisabled, FunctionCodes::kMacro,
+                     FunctionCodes::kLaunch}) {
+        if (FindFunction(code) < 0) {
+            return false;
+        }
+    }
+    const auto allOf = [](FunctionKind kind, std::initializer_list<uint8_t> firstBytes,
+                          bool sequence) {
+        for (int code : FunctionCodes::ItemCodes(kind)) {
+            const int row = FindFunction(code);
+            if (row < 0) {
+                return false;
+            }
+            bool known = false;
+            for (uint8_t b : firstBytes) {
+                known = known || kFunctionTable[static_cast<size_t>(row)].entry[0] == b;
+            }
+            if (!known || (sequence && FindSequence(code) < 0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return allOf(FunctionKind::Mouse, {0x01, 0x04, 0x0A}, false) &&
+           allOf(FunctionKind::Dpi, {0x07}, false) && allOf(FunctionKind::Profile, {0x08}, false) &&
+           allOf(FunctionKind::Media, {0x03}, false) && allOf(FunctionKind::Shortcut, {0x09}, true);
+}
+
 constexpr bool SlotsDistinct() {
     for (size_t i = 0; i < kButtonSlots.size(); ++i) {
         if (kButtonSlots[i] < 0 || kButtonSlots[i] > 15 ||
@@ -217,6 +254,7 @@ static_assert(detail::FunctionCodesUnique());
 static_assert(detail::SequencesBelongToMacroEntries());
 static_assert(detail::MacroEntriesHaveSequences());
 static_assert(detail::SlotsDistinct());
+static_assert(detail::StoredCodesHaveEntries());
 static_assert(kDpiCodes.front() == 4 && kDpiCodes[20 - 2] == 46 && kDpiCodes.back() == 115);
 
 } // namespace UploadTables

@@ -510,4 +510,97 @@ TEST_F(EndToEndTest, ProfilesFollowTheProgramInFront) {
     EXPECT_TRUE(app.WaitForLog(u"selected for focus_windows"_s)) << app.Log().toStdString();
 }
 
+TEST_F(EndToEndTest, ButtonFunctionsReachTheMouse) {
+    QProcessEnvironment env = Env();
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    env.insert(u"LANGUAGE"_s, u"en"_s);
+    ProgramRunner app(kBinDir + u"gmouse"_s, env);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 1; })) << app.Log().toStdString();
+    const auto buttonMap = [&] {
+        return sim.Dump()
+            .value(u"profiles"_s)
+            .toArray()
+            .at(0)
+            .toObject()
+            .value(u"buttonMap"_s)
+            .toString();
+    };
+    QString before;
+    ASSERT_TRUE(WaitFor([&] {
+        before = buttonMap();
+        return before.size() == 256; // 128 bytes
+    })) << before.toStdString();
+    const auto stored = [&](int key) {
+        return Sql(u"select iButton,iClick,byFun,byVKey,keyName from iprofs_button "
+                   "where keyID=%1"_s.arg(key));
+    };
+    const auto keys = [&](const QStringList& names) {
+        Xdo(QStringList{u"key"_s, u"--delay"_s, u"40"_s} + names);
+    };
+    // The Setup dialog: the program's window of its size.
+    const auto setupDialog = [&](Geometry* out) {
+        return WaitFor([&] {
+            for (const Geometry& g : ProgramWindows()) {
+                if (g.width == 434 && g.height == 444) {
+                    *out = g;
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const auto downs = [](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            out << u"Down"_s;
+        }
+        return out << u"Return"_s;
+    };
+
+    // Button 4's caption (the profile page sits at 21,86): the key category
+    // (second in the menu), a click into the key box, the key B, OK.
+    ClickAt(21 + 161, 86 + 260);
+    Geometry setup;
+    ASSERT_TRUE(setupDialog(&setup)) << app.Log().toStdString();
+    ClickScreen(setup.x + 267, setup.y + 86, 1);
+    QThread::msleep(300);
+    keys(downs(2));
+    ClickScreen(setup.x + 24 + 193, setup.y + 125 + 94, 1);
+    keys({u"b"_s});
+    ClickScreen(setup.x + 154, setup.y + 410, 1);
+    ASSERT_TRUE(WaitFor([&] { return stored(4) == u"1|0|5|66|B"_s; }))
+        << stored(4).toStdString() << app.Log().toStdString();
+
+    // Button 6's caption: the media category (eighth), its first item
+    // ("Volume up") from the item menu, OK.
+    ClickAt(21 + 699, 86 + 204);
+    ASSERT_TRUE(setupDialog(&setup)) << app.Log().toStdString();
+    ClickScreen(setup.x + 267, setup.y + 86, 1);
+    QThread::msleep(300);
+    keys(downs(8));
+    QThread::msleep(300);
+    ClickScreen(setup.x + 24 + 193, setup.y + 125 + 94, 1);
+    QThread::msleep(300);
+    keys(downs(1));
+    ClickScreen(setup.x + 154, setup.y + 410, 1);
+    ASSERT_TRUE(WaitFor([&] { return stored(6) == u"7|0|31|0|Volume up"_s; }))
+        << stored(6).toStdString() << app.Log().toStdString();
+
+    // The mouse's button map: button 4 (slot 5) the key B (usage 05),
+    // button 6 (slot 15) Volume Increment (consumer usage E9); the rest as
+    // it was.
+    QString expected = before;
+    expected.replace(5 * 8, 8, u"00000500"_s);
+    expected.replace(15 * 8, 8, u"0300e900"_s);
+    QString now;
+    EXPECT_TRUE(WaitFor([&] {
+        now = buttonMap();
+        return now == expected;
+    })) << now.toStdString()
+        << "\n"
+        << expected.toStdString();
+}
+
 } // namespace
