@@ -1,6 +1,7 @@
 // Macro files: any bytes are either refused (with a reason, and nothing of
 // the file kept) or read as a macro that a window could have made, which
 // writes back to a file that reads as the same macro.
+#include "CFuzzScratch.h"
 #include "CMacroFile.h"
 #include "CMacroLines.h"
 #include "FuzzEntries.h"

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
@@ -506,7 +507,7 @@ TEST_F(EndToEndTest, ARecordedMacroReachesTheMouse) {
     const auto assign = [&](int keyId) {
         Sql(u"update iprofs_button set iButton=4, byFun=16, byVKey=%1, byID=%1, "
             "keyName='Macro 001', byString='Macro 001', iMode=1, iCount=3 "
-            "where keyID=%2 and pID=(select min(ID) from iprofile)"_s.arg(id)
+            "where keyID=%2 and pID=(select min(pid) from iprofile)"_s.arg(id)
                 .arg(keyId));
     };
     assign(5);
@@ -539,8 +540,9 @@ TEST_F(EndToEndTest, ARecordedMacroReachesTheMouse) {
         const int target = UploadTables::kButtonSlots[size_t(button - 1)] + 1;
         return sim.Dump().value(u"macros"_s).toObject().value(QString::number(target)).toString();
     };
-    EXPECT_TRUE(WaitFor([&] { return macroOf(5) == expected; })) << macroOf(5).toStdString() << "\n"
-                                                                 << expected.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return macroOf(5) == expected; }))
+        << QJsonDocument(sim.Dump().value(u"macros"_s).toObject()).toJson().toStdString()
+        << expected.toStdString() << app.Log().toStdString();
 
     // Button 6 plays it too; a delay changed in the editor reaches both.
     assign(6);

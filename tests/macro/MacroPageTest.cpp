@@ -328,6 +328,20 @@ TEST_F(MacroPageTest, ModifyWithAKeyLineRewritesBothLinesOfThePair) {
               (std::vector<uint32_t>{kPressB, MakeDelay(50), kReleaseB, MakeDelay(7)}));
 }
 
+TEST_F(MacroPageTest, ARefusedSaveIsToldAndThePageShowsTheStoredLines) {
+    const int id = MakeCurrent(QStringLiteral("Macro 001"), {kPressA, MakeDelay(5), kReleaseA});
+    ASSERT_TRUE(t.Exec("create trigger stop before insert on imacros "
+                       "begin select raise(abort,'stop'); end"));
+    page->Lines()->setCurrentRow(1);
+    Click("deleteLineButton");
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_FALSE(messages.texts.first().isEmpty());
+    EXPECT_EQ(store.LoadEvents(id), (std::vector<uint32_t>{kPressA, MakeDelay(5), kReleaseA}));
+    EXPECT_EQ(page->Words(), store.LoadEvents(id));
+    EXPECT_TRUE(Announced().empty()) << "nothing is sent for a change that was not stored";
+    EXPECT_EQ(page->SaveCount(), 0);
+}
+
 TEST_F(MacroPageTest, ExportThenImportRoundTripsEveryLine) {
     QTemporaryDir dir;
     const std::vector<uint32_t> words{
