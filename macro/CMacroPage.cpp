@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ constexpr quint32 kListPartner = 4796471;
 constexpr QPoint kInsertDialogPos(529, 85);
 constexpr QSize kInsertDialogSize(298, 297);
 constexpr int kMoreMenuWidth = 30;
+constexpr quint32 kNameColor = 0xC8C8C8;
 // Added lines are painted after this pause, once for a burst of them.
 constexpr int kLinePauseMs = 10;
 
@@ -213,6 +215,7 @@ void CMacroPage::SetCurrent(int id, const QString& name) {
         b->update();
     }
     m_nameEdit->setText(name);
+    update();
 }
 
 bool CMacroPage::TellStoreFailure(quint64 failuresBefore) {
@@ -461,6 +464,7 @@ void CMacroPage::EndRename() {
     }
     m_renaming = false;
     m_nameEdit->hide();
+    update();
     const QString text = m_nameEdit->text();
     if (text.trimmed().isEmpty() || text == m_oldName) {
         m_nameEdit->setText(m_name);
@@ -833,6 +837,12 @@ void CMacroPage::mousePressEvent(QMouseEvent* event) {
         BeginRename();
     }
     CSkinPage::mousePressEvent(event);
+}
+
+void CMacroPage::PaintPage(QPainter& p) {
+    if (!m_renaming) {
+        DrawLabel(p, KeyRect(KeyNameEdit).adjusted(8, 0, -8, 0), m_name, 0x34, 15, kNameColor);
+    }
 }
 
 // --- messages ------------------------------------------------------------------

@@ -107,6 +107,8 @@ protected:
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The current name in the name field, until a rename shows its edit.
+    void PaintPage(QPainter& p) override;
 
 private:
     bool Mine(const QObject* object) const;
