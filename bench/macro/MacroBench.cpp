@@ -144,8 +144,16 @@ void BM_RecordedDelaysAgainstRealGaps(benchmark::State& state) {
     state.counters["delays"] = static_cast<double>(errors.size());
     state.counters["median_error_ms"] = Median(errors);
     state.counters["worst_error_ms"] = *std::max_element(errors.begin(), errors.end());
+    std::vector<double> sorted = errors;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["p95_error_ms"] = sorted[sorted.size() * 95 / 100];
+    state.counters["within_2ms_pct"] =
+        100.0 *
+        static_cast<double>(
+            std::count_if(errors.begin(), errors.end(), [](double e) { return e <= 2.0; })) /
+        static_cast<double>(errors.size());
 }
-BENCHMARK(BM_RecordedDelaysAgainstRealGaps)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecordedDelaysAgainstRealGaps)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The editor saves a 100-line macro that button 5 of the profile plays; the
 // profile then goes to the mouse (a link that takes every report at once,
