@@ -96,7 +96,16 @@ bool CMouseApp::InitInstance() {
     m_userFolder = CAppPaths::UserDataFolder();
     m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName), m_userFolder,
                                                    CAppPaths::RuntimeFolder());
-    const CSingleInstance::Claim claim = m_instance->TryClaim();
+    // A lock held by gmouse-ctl working on its own (nobody answers on the
+    // socket) is waited for: it is let go within about a second.
+    const CSingleInstance::Claim claim =
+        m_instance->ClaimWaitingForSilentHolder(kSilentHolderWaitMs);
+    if (claim == CSingleInstance::Claim::HeldSilently) {
+        ReportBusy();
+        m_instance.reset();
+        m_exitCode = 1;
+        return false;
+    }
     if (claim == CSingleInstance::Claim::FolderUnusable) {
         ReportUnusableFolder(m_instance->Folder());
         m_instance.reset();
@@ -264,6 +273,15 @@ int CMouseApp::ExitInstance() {
         m_instance.reset();
     }
     return m_exitCode;
+}
+
+void CMouseApp::ReportBusy() {
+    m_language.Load(CAppPaths::AssetFolder());
+    m_qtTranslations = std::make_unique<CQtTranslations>();
+    m_qtTranslations->Install(m_language.LocaleName());
+    const QString text = m_language.String(1487);
+    qCCritical(lcApp).noquote() << text;
+    m_messageBox->Show(text);
 }
 
 void CMouseApp::ReportUnusableFolder(const QString& folder) {

@@ -41,6 +41,8 @@ class CMouseApp : public QApplication {
     Q_OBJECT
 public:
     static constexpr const char* kInstanceName = "Vorak Game Mouse Driver Normal_configure";
+    // How long a start waits for gmouse-ctl to let go of the instance lock.
+    static constexpr int kSilentHolderWaitMs = 5000;
 
     // Sets the process environment the program needs (the ODBC files of the
     // per-user folder). Runs before the application object exists: once Qt's
@@ -84,6 +86,8 @@ private:
     void OnTerminationSignal(int signalNumber);
     // Tells the user that the per-user folder cannot be used.
     void ReportUnusableFolder(const QString& folder);
+    // Tells that gmouse-ctl keeps the database and the mouse busy.
+    void ReportBusy();
 
     int m_exitCode = 0;
     bool m_terminationRequested = false;

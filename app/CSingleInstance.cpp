@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 
@@ -120,6 +121,35 @@ CSingleInstance::Claim CSingleInstance::TryClaim(bool listen) {
         qCWarning(lcApp) << "cannot listen on" << m_socketPath << m_server->errorString();
     }
     return Claim::First;
+}
+
+CSingleInstance::Claim CSingleInstance::ClaimWaitingForSilentHolder(int timeoutMs) {
+    Claim claim = TryClaim();
+    if (claim != Claim::AnotherRunning || SomeoneListens()) {
+        return claim;
+    }
+    qCInfo(lcApp) << "the instance lock is held by a process that does not listen; waiting";
+    QDeadlineTimer deadline(timeoutMs);
+    while (claim == Claim::AnotherRunning && !deadline.hasExpired()) {
+        QThread::msleep(kSilentHolderRetryMs);
+        claim = TryClaim();
+    }
+    if (claim == Claim::AnotherRunning && !SomeoneListens()) {
+        return Claim::HeldSilently;
+    }
+    return claim;
+}
+
+bool CSingleInstance::SomeoneListens() const {
+    if (!PrivateFolder(m_socketFolder, false)) {
+        return false;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    // A local connection is made or refused at once.
+    const bool connected = socket.waitForConnected(kListenProbeMs);
+    socket.abort();
+    return connected;
 }
 
 void CSingleInstance::OnNewConnection() {

@@ -46,6 +46,7 @@ public:
         First,          // this process holds the lock and listens
         AnotherRunning, // another live process holds the lock
         FolderUnusable, // the per-user folder cannot be created or written
+        HeldSilently,   // a live process holds the lock and does not listen
     };
 
     // Takes the lock and, when listen is set, starts listening. A lock that
@@ -53,6 +54,13 @@ public:
     // one that cannot be written at all (missing rights, a file in the
     // folder's place).
     Claim TryClaim(bool listen = true);
+    // TryClaim(), but a lock held by a process that does not answer on the
+    // socket (gmouse-ctl working on its own) is tried again until it is let
+    // go or timeoutMs have passed; then HeldSilently. Blocks the caller: for
+    // start-up, before anything is shown.
+    Claim ClaimWaitingForSilentHolder(int timeoutMs);
+    // True when a process of this user answers on the socket.
+    bool SomeoneListens() const;
     // TryClaim() == Claim::First.
     bool TryBecomeFirst() { return TryClaim() == Claim::First; }
     // Asks the running instance to carry out a command; true when delivered.
@@ -84,6 +92,8 @@ signals:
     void commandReceived(quint32 command);
 
 private:
+    static constexpr int kSilentHolderRetryMs = 100;
+    static constexpr int kListenProbeMs = 500;
     void OnNewConnection();
     void OnRequest(QLocalSocket* socket, const QByteArray& line);
 

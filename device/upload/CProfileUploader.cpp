@@ -48,7 +48,11 @@ bool CProfileUploader::Upload(int position) {
 
 bool CProfileUploader::Upload(int position, int profileId) {
     const std::optional<UploadJob> job = Prepare(position, profileId);
-    return job && Send(*job, m_sender);
+    if (!job) {
+        return false;
+    }
+    ApplyPointer(*job);
+    return Send(*job, m_sender);
 }
 
 std::optional<UploadJob> CProfileUploader::Prepare(int position, int profileId) {
@@ -78,9 +82,6 @@ std::optional<UploadJob> CProfileUploader::Prepare(int position, int profileId) 
     m_image.SetButtons(position, buttons);
     m_image.SetPerformance(position, *row);
     const PerformanceRow& performance = m_image.ProfileAt(position).performance;
-
-    // Host settings change on this thread, before the reports go out.
-    m_pointer.Apply(performance.iAcc);
 
     UploadJob job;
     job.position = position;
@@ -114,6 +115,10 @@ std::optional<UploadJob> CProfileUploader::Prepare(int position, int profileId) 
     }
     job.Command(ActivateProfile(wire));
     return job;
+}
+
+void CProfileUploader::ApplyPointer(const UploadJob& job) {
+    m_pointer.Apply(m_image.ProfileAt(job.position).performance.iAcc);
 }
 
 bool CProfileUploader::Send(const UploadJob& job, CCommandSender& sender,
@@ -162,9 +167,14 @@ bool CProfileUploader::Request(int position, int profileId, QObject* context, Re
         return false;
     }
     if (m_queue) {
+        const int position = job->position;
         m_queue->Enqueue(std::move(*job), context, std::move(done));
+        // Host settings change on this thread while the sender thread
+        // starts on the reports: the mouse need not wait for the desktop.
+        m_pointer.Apply(m_image.ProfileAt(position).performance.iAcc);
         return true;
     }
+    ApplyPointer(*job);
     const bool delivered = Send(*job, m_sender);
     if (done) {
         done(delivered);

@@ -4,12 +4,13 @@
 // activation of the profile, with the fixed pauses the mouse needs.
 //
 // An upload has two halves. Prepare() runs on the profile page's thread: it
-// reloads the profile's rows into the device image, applies the profile's
-// pointer settings to the host and builds every report into an UploadJob.
-// Send() plays a job back with its pauses. Upload() does both on the calling
-// thread (tests, benchmarks); Request() hands the job to the sender thread
-// when one was started (StartSenderThread), so the caller never waits for
-// the pauses (110 ms plus 20 ms per macro block).
+// reloads the profile's rows into the device image and builds every report
+// into an UploadJob. Send() plays a job back with its pauses. Upload() does
+// both on the calling thread (tests, benchmarks); Request() hands the job to
+// the sender thread when one was started (StartSenderThread), so the caller
+// never waits for the pauses (110 ms plus 20 ms per macro block). Both apply
+// the profile's pointer settings to the host on the calling thread: Upload()
+// before the reports, Request() while the sender thread starts on them.
 #include "CCommandSender.h"
 #include "CDeviceImage.h"
 #include "UploadJob.h"
@@ -88,4 +89,7 @@ private:
     CHostPointerSettings& m_pointer;
     CDeviceImage m_image;
     std::unique_ptr<CUploadQueue> m_queue;
+
+    // The pointer settings of the profile the job was prepared for.
+    void ApplyPointer(const UploadJob& job);
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,26 @@ TEST_F(ProgramTest, SecondStartsAskOrEndSilently) {
     ASSERT_TRUE(next.Start());
     EXPECT_TRUE(next.WaitForLog(u"HID library bound"_s)) << next.Log().toStdString();
     EXPECT_TRUE(next.IsRunning());
+}
+
+TEST_F(ProgramTest, AStartWaitsWhileGmouseCtlHoldsTheLock) {
+    // The helper holds the lock without listening, as gmouse-ctl does.
+    QProcess holder;
+    holder.setProgram(QStringLiteral(GMOUSE_TEST_BIN_DIR "instance_holder"));
+    holder.setArguments({user.path(), runtime.path(), u"--silent"_s});
+    holder.start();
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+
+    ProgramRunner program(Program(), Env());
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitForLog(u"does not listen; waiting"_s)) << program.Log().toStdString();
+    holder.write("release\n");
+    ASSERT_TRUE(holder.waitForBytesWritten(5000));
+    EXPECT_TRUE(program.WaitForLog(u"HID library bound"_s)) << program.Log().toStdString();
+    EXPECT_TRUE(program.IsRunning());
+    holder.waitForFinished(5000);
 }
 
 TEST_F(ProgramTest, StartsWithoutSettingsFileAndWritesThePowerSetting) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -144,6 +146,63 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
     auto asker = Make();
     ASSERT_TRUE(asker->SendCommand(gm::CMD_SHOW_WINDOW));
     EXPECT_TRUE(spy.wait(5000) || spy.count() == 1);
+}
+
+// gmouse-ctl working on its own holds the lock without listening; a start
+// waits for it to let go instead of ending as a second instance, and tells
+// "busy" only when it does not. A listening instance is not waited for.
+TEST_F(SingleInstanceTest, AStartWaitsForALockHolderThatDoesNotListen) {
+    struct Case {
+        const char* name;
+        bool silent;
+        int releaseAfterMs; // -1: kept
+        int timeoutMs;
+        CSingleInstance::Claim expected;
+    } cases[] = {
+        {"silent holder lets go", true, 300, 20000, CSingleInstance::Claim::First},
+        {"silent holder keeps it", true, -1, 400, CSingleInstance::Claim::HeldSilently},
+        {"listening instance", false, -1, 20000, CSingleInstance::Claim::AnotherRunning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QProcess holder;
+        holder.setProgram(QStringLiteral(GMOUSE_TEST_BIN_DIR "instance_holder"));
+        QStringList args{folder.path(), runtime.path()};
+        if (c.silent) {
+            args << QStringLiteral("--silent");
+        }
+        holder.setArguments(args);
+        holder.start();
+        ASSERT_TRUE(holder.waitForStarted(5000));
+        ASSERT_TRUE(holder.waitForReadyRead(10000));
+        ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+        if (c.releaseAfterMs >= 0) {
+            QTimer::singleShot(c.releaseAfterMs, &holder, [&holder] { holder.write("release\n"); });
+        }
+        // The release is written by this thread's event loop, which the
+        // waiting claim does not run: a thread of its own waits.
+        CSingleInstance::Claim claim = CSingleInstance::Claim::FolderUnusable;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        std::unique_ptr<CSingleInstance> starting;
+        QThread* waiter = QThread::create([&] {
+            starting = std::make_unique<CSingleInstance>(QString::fromLatin1(kName), folder.path(),
+                                                         runtime.path());
+            claim = starting->ClaimWaitingForSilentHolder(c.timeoutMs);
+            starting.reset();
+        });
+        waiter->start();
+        EXPECT_TRUE(QTest::qWaitFor([waiter] { return waiter->isFinished(); }, 30000));
+        waiter->wait();
+        delete waiter;
+        EXPECT_EQ(claim, c.expected);
+        if (c.expected == CSingleInstance::Claim::AnotherRunning) {
+            EXPECT_LT(elapsed.elapsed(), c.timeoutMs) << "a listening instance is not waited for";
+        }
+        holder.kill();
+        holder.waitForFinished(5000);
+    }
 }
 
 } // namespace
