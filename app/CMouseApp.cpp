@@ -4,6 +4,7 @@
 #include "CCtlProgramHost.h"
 #include "CDatabase.h"
 #include "CDesktopLauncher.h"
+#include "CFocusWatchers.h"
 #include "CHidLibrary.h"
 #include "CHostFunctions.h"
 #include "CHostPointerSettings.h"
@@ -14,6 +15,7 @@
 #include "CMessageEvent.h"
 #include "CMsgThreads.h"
 #include "COdbcConfig.h"
+#include "CProfileFollower.h"
 #include "CProfileSource.h"
 #include "CProfileStore.h"
 #include "CProfileUploader.h"
@@ -65,6 +67,8 @@ CMouseApp::CMouseApp(int& argc, char** argv)
 }
 
 CMouseApp::~CMouseApp() {
+    m_follower.reset();
+    m_focusWatcher.reset();
     m_ctlHost.reset();
     m_mainWnd.reset();
     m_uploader.reset();
@@ -243,6 +247,12 @@ bool CMouseApp::InitInstance() {
     m_ctlHost = std::make_unique<CCtlProgramHost>(*m_mainWnd->ProfilePage(), *m_store, *m_source,
                                                   connectionState, m_userFolder);
     m_ctlHost->RestoreSelection();
+    m_focusWatcher = CFocusWatchers::Create(QProcessEnvironment::systemEnvironment(),
+                                            CAppPaths::RuntimeFolder());
+    m_follower = std::make_unique<CProfileFollower>(*m_mainWnd->ProfilePage(), *m_store,
+                                                    *m_uploader, connectionState, *m_focusWatcher,
+                                                    *m_messageBox, m_userFolder);
+    m_follower->Start();
     m_instance->SetRequestHandler(
         [this](const QByteArray& line, const CSingleInstance::RespondFn& respond) {
             m_ctlHost->HandleRequest(line, respond);
@@ -263,6 +273,8 @@ int CMouseApp::ExitInstance() {
     if (m_instance) {
         m_instance->SetRequestHandler({});
     }
+    m_follower.reset();
+    m_focusWatcher.reset();
     m_ctlHost.reset();
     m_mainWnd.reset();
     m_uploader.reset();

@@ -36,6 +36,8 @@ class CHostFunctions;
 class IColorChooser;
 class ISubPageFactory;
 class CCtlProgramHost;
+class IFocusWatcher;
+class CProfileFollower;
 
 class CMouseApp : public QApplication {
     Q_OBJECT
@@ -126,4 +128,7 @@ private:
     std::unique_ptr<CMainWnd> m_mainWnd;
     // gmouse-ctl's requests, carried out through the profile page.
     std::unique_ptr<CCtlProgramHost> m_ctlHost;
+    // Profiles that follow the program in use.
+    std::unique_ptr<IFocusWatcher> m_focusWatcher;
+    std::unique_ptr<CProfileFollower> m_follower;
 };

@@ -530,7 +530,8 @@ void CProfilePage::ExportProfile() {
     }
     QString error;
     if (!CProfileFile::Export(path, m_name, m_pid, m_s.source.LoadButtons(m_pid),
-                              m_s.source.LoadPerformance(m_pid), &error)) {
+                              m_s.source.LoadPerformance(m_pid), &error,
+                              m_s.store.LoadProfileMatch(m_pid))) {
         qCWarning(lcApp) << "export failed:" << error;
         m_s.messageBox.Show(Text(113));
     }
@@ -563,6 +564,23 @@ void CProfilePage::ReloadAfterOutsideChange(bool uploadSelected) {
     if (uploadSelected) {
         UploadSelected();
     }
+}
+
+bool CProfilePage::SelectProfile(int pid) {
+    EndRename();
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (static_cast<int>(m_list->LineValue(row) >> 8) != pid) {
+            continue;
+        }
+        CloseList();
+        m_loading = true;
+        m_list->setCurrentRow(row);
+        m_loading = false;
+        TakeSelection();
+        ConfirmSelection();
+        return true;
+    }
+    return false;
 }
 
 void CProfilePage::OnProfileSwitch(ProfileSwitchKind kind) {
@@ -652,9 +670,9 @@ void CProfilePage::OnButton(int key) {
         break;
     case KeyMenu: {
         // language string ids
-        const int ids[] = {118, 119, 120};
+        const int ids[] = {118, 119, 120, 1490};
         std::vector<MenuItem> items;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             items.push_back({CmdCopy + i, Text(ids[i]), 0});
         }
         // Wide enough for the longest text in either language.
@@ -699,6 +717,11 @@ qintptr CProfilePage::OnMessage(quint32 message, quintptr wParam, qintptr lParam
                 break;
             case CmdExport:
                 ExportProfile();
+                break;
+            case CmdPrograms:
+                if (m_pid != 0 && !m_editing) {
+                    emit programsRequested(m_pid);
+                }
                 break;
             default:
                 break;

@@ -28,7 +28,7 @@ class CProfilePage : public CSkinPage {
 public:
     static constexpr int kListId = 1000;
     static constexpr int kMaxProfiles = 5;
-    enum Command { CmdCopy = 1001, CmdImport = 1002, CmdExport = 1003 };
+    enum Command { CmdCopy = 1001, CmdImport = 1002, CmdExport = 1003, CmdPrograms = 1004 };
     enum SubPage { SubTopButtons = 0, SubSideButtons = 1, SubPerformance = 2, SubLighting = 3 };
 
     struct Services {
@@ -54,6 +54,10 @@ public:
     // Profiles were changed outside the page (gmouse-ctl): reloads the list
     // and the sub-pages, and uploads the selected profile when asked.
     void ReloadAfterOutsideChange(bool uploadSelected);
+    // Selects the listed profile pid as a choice in the list does: the
+    // sub-pages follow and it is uploaded (when it was not selected). A name
+    // being typed is kept first. False when pid is not listed.
+    bool SelectProfile(int pid);
     // The mouse switched profiles itself: move the selection, no upload.
     void OnProfileSwitch(ProfileSwitchKind kind);
     // The mouse changed its DPI level itself (index 0..4) for the selected
@@ -104,6 +108,8 @@ public:
 signals:
     // After every upload attempt: the position and id that were sent.
     void uploaded(int position, int pid, bool sent);
+    // The menu's "Programs…": the programs of the selected profile.
+    void programsRequested(int pid);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -242,7 +242,8 @@ void CCtlService::Run(const CCtlRequest& request, const DoneFn& done) {
         }
         QString error;
         if (!CProfileFile::Export(request.path, t->name, t->pid, m_source.LoadButtons(t->pid),
-                                  m_source.LoadPerformance(t->pid), &error)) {
+                                  m_source.LoadPerformance(t->pid), &error,
+                                  m_store.LoadProfileMatch(t->pid))) {
             qCWarning(lcApp) << "gmouse-ctl: export failed:" << error;
             done(CCtlReply::Refused({kTextCannotWrite, {request.path}}));
             return;
@@ -272,7 +273,8 @@ void CCtlService::Run(const CCtlRequest& request, const DoneFn& done) {
             done(CCtlReply::Refused({kTextDamagedFile, {QString::number(file->damagedParts)}}));
             return;
         }
-        if (!m_store.ApplyImportedProfile(t->pid, *file->name, file->buttons, file->performance)) {
+        if (!m_store.ApplyImportedProfile(t->pid, *file->name, file->buttons, file->performance,
+                                          file->patterns)) {
             done(CCtlReply::Refused({kTextNotStored, {}}));
             return;
         }

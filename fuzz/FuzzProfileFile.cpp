@@ -22,7 +22,8 @@ int FuzzEntries::ProfileFile(const uint8_t* data, size_t size) {
     // Export what was read and read it again: the same parts come back.
     const QString copy = CFuzzScratch::Folder() + QStringLiteral("copy.gmps");
     const QString name = profile->name.value_or(QString());
-    FUZZ_CHECK(CProfileFile::Export(copy, name, 1, profile->buttons, profile->performance));
+    FUZZ_CHECK(CProfileFile::Export(copy, name, 1, profile->buttons, profile->performance, nullptr,
+                                    profile->patterns));
     const std::optional<ImportedProfile> again = CProfileFile::Read(copy);
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(again->buttons.size() == profile->buttons.size());
@@ -34,6 +35,7 @@ int FuzzEntries::ProfileFile(const uint8_t* data, size_t size) {
     if (profile->performance) {
         FUZZ_CHECK(*again->performance == *profile->performance);
     }
+    FUZZ_CHECK(again->patterns == profile->patterns);
     // A name keeps every character but line breaks, which become blanks.
     QString expectedName = name;
     expectedName.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -12,7 +12,7 @@ PACKAGES=(
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   libx11-dev libxi-dev libxdamage-dev libxtst-dev
   fonts-liberation fonts-wqy-microhei
-  xvfb xauth x11-utils x11-apps xdotool imagemagick trayer
+  xvfb xauth x11-utils x11-apps xdotool imagemagick trayer dbus-daemon
   clang-format
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev

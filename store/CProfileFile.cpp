@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ namespace {
 const QString kSection = QStringLiteral("Setting");
 const QString kNameKey = QStringLiteral("profName");
 const QString kPerformanceKey = QStringLiteral("DPIs");
+const QString kMatchKey = QStringLiteral("profMatch");
+// The programs fit the ProfileMatch column whole.
+constexpr int kMaxMatchBytes = Sql::kProfileMatchBuffer - 1;
 
 static_assert(sizeof(int32_t) == 4);
 
@@ -140,7 +144,8 @@ PerformanceRow CProfileFile::UnpackPerformance(const PerformanceBytes& b) {
 
 bool CProfileFile::Export(const QString& path, const QString& name, int pid,
                           const std::vector<ButtonAssignment>& buttons,
-                          const std::optional<PerformanceRow>& performance, QString* error) {
+                          const std::optional<PerformanceRow>& performance, QString* error,
+                          const std::optional<QString>& patterns) {
     const QFileInfo target(path);
     // Build the whole file beside the target, then put it in place in one step.
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.gmps-XXXXXX"));
@@ -163,6 +168,10 @@ bool CProfileFile::Export(const QString& path, const QString& name, int pid,
     if (ok && performance) {
         const PerformanceBytes bytes = PackPerformance(*performance);
         ok = ini.WriteStruct(kSection, kPerformanceKey, bytes.data(), kPerformanceSize);
+    }
+    if (ok && patterns) {
+        const QByteArray utf8 = CSql::FitUtf8(*patterns, Sql::kProfileMatchBuffer);
+        ok = ini.WriteStruct(kSection, kMatchKey, utf8.constData(), static_cast<int>(utf8.size()));
     }
     if (ok) {
         QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner |
@@ -292,6 +301,28 @@ std::optional<ImportedProfile> CProfileFile::Parse(const QByteArray& content, QS
             profile.performance = row;
         } else {
             damaged(kPerformanceKey, fault);
+        }
+    }
+
+    // The programs: optional (older files lack them), of any length the
+    // column keeps, valid UTF-8 without NUL.
+    if (ini.HasKey(kSection, kMatchKey)) {
+        const QString text = ini.ReadString(kSection, kMatchKey);
+        const qsizetype size = (text.size() - 2) / 2;
+        QByteArray utf8(std::max<qsizetype>(size, 0), '\0');
+        if (text.size() < 2 || size > kMaxMatchBytes ||
+            !CIniFile::DecodeStruct(text, utf8.data(), static_cast<int>(size))) {
+            damaged(kMatchKey, QStringLiteral("wrong length or checksum"));
+        } else if (utf8.contains('\0')) {
+            damaged(kMatchKey, QStringLiteral("holds a NUL byte"));
+        } else {
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString patterns = decoder(utf8);
+            if (decoder.hasError()) {
+                damaged(kMatchKey, QStringLiteral("not UTF-8"));
+            } else {
+                profile.patterns = patterns;
+            }
         }
     }
     return profile;

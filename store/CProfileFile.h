@@ -6,13 +6,19 @@
 //   profID     = the profile id in the exporting database (not used on import)
 //   BUTTON0..8 = the button records in key order, 180-byte structures
 //   DPIs       = the performance row, a 76-byte structure
+//   profMatch  = the programs the profile is used for (CProgramPatterns'
+//                text, UTF-8, at most 254 bytes), kept like a structure
+//
+// Readers that do not know "profMatch" skip it; a file without it (an older
+// one) leaves the profile's programs as they are.
 //
 // Structures are little-endian without padding and kept as CIniFile
 // structure values (hex digits plus a checksum byte), so a damaged value is
 // detected rather than imported.
 //
-// The file has eleven parts: the name, the nine button structures and the
-// performance structure. A part is damaged when its key is missing, its value
+// The file has twelve parts: the name, the nine button structures, the
+// performance structure and the programs. A part is damaged when its key is
+// missing (the programs may be missing: that is no damage), its value
 // does not decode, or it holds a value no window of the program could store
 // (CValueRanges): a name that is empty or does not fit the name column, a
 // button with a key id outside 1..9 or already given by an earlier part, a
@@ -37,15 +43,19 @@
 #include <vector>
 
 struct ImportedProfile {
-    static constexpr int kPartCount = 11; // name, nine buttons, performance
+    static constexpr int kPartCount = 12; // name, nine buttons, performance, programs
 
     std::optional<QString> name;               // absent when "profName" was unusable
     std::vector<ButtonAssignment> buttons;     // the sound button structures
     std::optional<PerformanceRow> performance; // absent when "DPIs" was unusable
+    std::optional<QString> patterns;           // absent when "profMatch" was missing or unusable
     int damagedParts = 0;                      // parts missing or damaged
     QStringList faults;                        // what is wrong with each, for the log
 
-    bool HasSoundPart() const { return damagedParts < kPartCount; }
+    bool HasSoundPart() const {
+        return name.has_value() || !buttons.empty() || performance.has_value() ||
+               patterns.has_value();
+    }
 };
 
 class CProfileFile {
@@ -65,10 +75,12 @@ public:
     // Writes the profile to path. The file is written beside the target and
     // renamed over it, so an existing file is replaced whole and a failure
     // leaves it untouched. buttons: the profile's rows in key order (at most
-    // nine are written).
+    // nine are written). patterns: the profile's programs ("profMatch" is
+    // written only when given).
     static bool Export(const QString& path, const QString& name, int pid,
                        const std::vector<ButtonAssignment>& buttons,
-                       const std::optional<PerformanceRow>& performance, QString* error = nullptr);
+                       const std::optional<PerformanceRow>& performance, QString* error = nullptr,
+                       const std::optional<QString>& patterns = std::nullopt);
 
     // Reads a profile file. Returns nothing (and sets error) when the file
     // cannot be read or is not a profile file at all; otherwise what Parse

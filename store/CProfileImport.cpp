@@ -37,7 +37,7 @@ CProfileImport::Outcome CProfileImport::Run(const QString& path, int pid,
         }
     }
     if (!m_store.ApplyImportedProfile(pid, imported->name.value_or(currentName), imported->buttons,
-                                      imported->performance)) {
+                                      imported->performance, imported->patterns)) {
         qCWarning(lcStore) << "import of" << path << "into profile" << pid << "not stored";
         m_messages.Show(Text(114));
         return Outcome::Failed;

@@ -84,7 +84,8 @@ int CProfileStore::CopyProfile(int sourcePid, const QString& sourceName, int use
     }
     const int pid = NewestPid();
     if (pid <= 0 || !m_db.Execute(CSql::Format(Sql::kCopyButtons, pid, sourcePid)) ||
-        !m_db.Execute(CSql::Format(Sql::kCopyDpi, pid, sourcePid))) {
+        !m_db.Execute(CSql::Format(Sql::kCopyDpi, pid, sourcePid)) ||
+        !m_db.Execute(CSql::Format(Sql::kCopyProfileMatch, sourcePid, pid))) {
         return 0;
     }
     return t.Commit() ? pid : 0;
@@ -97,10 +98,51 @@ bool CProfileStore::DeleteProfile(int pid) {
            m_db.Execute(CSql::Format(Sql::kDeleteProfileDpi, pid)) && t.Commit();
 }
 
-bool CProfileStore::RenameProfile(int pid, const QString& name, const QString& match) {
-    return m_db.Execute(CSql::Format(Sql::kRenameProfile,
-                                     CSql::Text(name, Sql::kProfileNameBuffer).constData(),
-                                     CSql::Text(match, Sql::kProfileMatchBuffer).constData(), pid));
+bool CProfileStore::RenameProfile(int pid, const QString& name) {
+    // The rename statement writes the match text too: it gets the one stored,
+    // so renaming never clears the profile's programs.
+    CTransaction t(m_db);
+    const std::optional<QString> match = LoadProfileMatch(pid);
+    if (!match) {
+        return false;
+    }
+    return m_db.Execute(CSql::Format(
+               Sql::kRenameProfile, CSql::Text(name, Sql::kProfileNameBuffer).constData(),
+               CSql::Text(*match, Sql::kProfileMatchBuffer).constData(), pid)) &&
+           t.Commit();
+}
+
+std::vector<ProfileMatchEntry> CProfileStore::ListProfileMatches() {
+    std::vector<ProfileMatchEntry> out;
+    CQuery q(m_db, CSql::Format(Sql::kSelectProfileMatches));
+    q.BindInt();
+    q.BindText(Sql::kProfileMatchBuffer);
+    while (q.Fetch()) {
+        out.push_back({q.Int(0), q.Text(1)});
+    }
+    return out;
+}
+
+std::optional<QString> CProfileStore::LoadProfileMatch(int pid) {
+    CQuery q(m_db, CSql::Format(Sql::kSelectProfileMatch, pid));
+    if (!q.Ok()) {
+        return std::nullopt;
+    }
+    q.BindText(Sql::kProfileMatchBuffer);
+    // No row: a profile that does not exist has no programs.
+    QString out;
+    while (q.Fetch()) {
+        out = q.Text(0);
+    }
+    return out;
+}
+
+bool CProfileStore::SetProfileMatch(int pid, const QString& patterns) {
+    if (patterns.toUtf8().size() > kMaxMatchBytes || patterns.contains(QChar(0))) {
+        return false;
+    }
+    return m_db.Execute(CSql::Format(
+        Sql::kSetProfileMatch, CSql::Text(patterns, Sql::kProfileMatchBuffer).constData(), pid));
 }
 
 bool CProfileStore::ResetToFactory(int pid) {
@@ -251,7 +293,8 @@ bool CProfileStore::SetCurrentDpiLevel(int pid, int level) {
 
 bool CProfileStore::ApplyImportedProfile(int pid, const QString& name,
                                          const std::vector<ButtonAssignment>& buttons,
-                                         const std::optional<PerformanceRow>& performance) {
+                                         const std::optional<PerformanceRow>& performance,
+                                         const std::optional<QString>& patterns) {
     CTransaction t(m_db);
     if (!m_db.Execute(CSql::Format(Sql::kSetProfileName,
                                    CSql::Text(name, Sql::kProfileNameBuffer).constData(), pid))) {
@@ -270,6 +313,9 @@ bool CProfileStore::ApplyImportedProfile(int pid, const QString& name,
                                        r.iCr[5], r.iCr[6], pid))) {
             return false;
         }
+    }
+    if (patterns && !SetProfileMatch(pid, *patterns)) {
+        return false;
     }
     return t.Commit();
 }

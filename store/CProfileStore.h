@@ -24,6 +24,14 @@ struct ProfileEntry {
     bool operator==(const ProfileEntry&) const = default;
 };
 
+// The programs a profile is used for (CProgramPatterns' stored text).
+struct ProfileMatchEntry {
+    int pid = 0;
+    QString patterns;
+
+    bool operator==(const ProfileMatchEntry&) const = default;
+};
+
 struct LaunchTarget {
     int iMode = 0;
     QString byString;
@@ -48,12 +56,25 @@ public:
     // Inserts the profile row, its nine factory button rows and its factory
     // performance row; returns the new pid, 0 when nothing was added.
     int AddProfile(const QString& name, int userId, const QString& email);
-    // A new profile named CopyName(sourceName) with the button rows and the
-    // performance row of sourcePid; returns the new pid, 0 on failure.
+    // A new profile named CopyName(sourceName) with the button rows, the
+    // performance row and the program patterns of sourcePid; returns the new
+    // pid, 0 on failure.
     int CopyProfile(int sourcePid, const QString& sourceName, int userId, const QString& email);
     // Deletes the profile row, its button rows and its performance row.
     bool DeleteProfile(int pid);
-    bool RenameProfile(int pid, const QString& name, const QString& match = {});
+    // Writes the new name; the profile's program patterns are read and
+    // written back with it, so a rename keeps them.
+    bool RenameProfile(int pid, const QString& name);
+    // The longest pattern text the column keeps whole, in UTF-8 bytes.
+    static constexpr int kMaxMatchBytes = 254;
+    // Every profile's program patterns, in pid order; empty when the
+    // database cannot be read.
+    std::vector<ProfileMatchEntry> ListProfileMatches();
+    // One profile's program patterns; nothing when it cannot be read.
+    std::optional<QString> LoadProfileMatch(int pid);
+    // Stores the program patterns (at most kMaxMatchBytes; longer text is
+    // refused, not cut).
+    bool SetProfileMatch(int pid, const QString& patterns);
     // Gives the profile its factory buttons, performance and lighting.
     bool ResetToFactory(int pid);
     // The parts of the factory reset, one per settings page: the main (keys
@@ -94,10 +115,12 @@ public:
 
     // ---- Profile files -------------------------------------------------------
     // Renames the profile, writes each record to the row of its keyID and,
-    // when given, the performance row; all or nothing.
+    // when given, the performance row and the program patterns (a file
+    // without them leaves the profile's as they are); all or nothing.
     bool ApplyImportedProfile(int pid, const QString& name,
                               const std::vector<ButtonAssignment>& buttons,
-                              const std::optional<PerformanceRow>& performance);
+                              const std::optional<PerformanceRow>& performance,
+                              const std::optional<QString>& patterns = std::nullopt);
 
     // ---- Host-executed functions ---------------------------------------------
     std::optional<LaunchTarget> LoadLaunch(int pid, int keyID);

@@ -73,6 +73,16 @@ inline constexpr char kDeleteProfileButtons[] = "delete from iprofs_button where
 inline constexpr char kDeleteProfileDpi[] = "delete from iprofs_dpi where pid=%d";
 inline constexpr char kRenameProfile[] =
     "update iprofile set profilename='%s',ProfileMatch='%s',datatime=now() where pid=%d";
+// The programs a profile follows (CProgramPatterns): one text per profile.
+inline constexpr char kSelectProfileMatches[] =
+    "select pid,ProfileMatch from iprofile order by pid";
+inline constexpr char kSelectProfileMatch[] = "select ProfileMatch from iprofile where pid=%d";
+inline constexpr char kSetProfileMatch[] =
+    "update iprofile set ProfileMatch='%s',datatime=now() where pid=%d";
+// Copy (source pid, new pid).
+inline constexpr char kCopyProfileMatch[] =
+    "update iprofile set ProfileMatch=(select ProfileMatch from iprofile where pid=%d) where "
+    "pid=%d";
 inline constexpr char kUpdateButtonByKey[] =
     "update iprofs_button set "
     "keyName='%s',ibutton=%d,iclick=%d,byfun=%d,byvkey=%d,byid=%d,bystring='%s',imode=%d,icount=%d,"
@@ -175,6 +185,10 @@ inline constexpr std::array kAll{
     Entry{"DeleteProfileButtons", kDeleteProfileButtons},
     Entry{"DeleteProfileDpi", kDeleteProfileDpi},
     Entry{"RenameProfile", kRenameProfile},
+    Entry{"SelectProfileMatches", kSelectProfileMatches},
+    Entry{"SelectProfileMatch", kSelectProfileMatch},
+    Entry{"SetProfileMatch", kSetProfileMatch},
+    Entry{"CopyProfileMatch", kCopyProfileMatch},
     Entry{"UpdateButtonByKey", kUpdateButtonByKey},
     Entry{"UpdateDpiByPid", kUpdateDpiByPid},
     Entry{"SetProfileName", kSetProfileName},

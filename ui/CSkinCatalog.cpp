@@ -145,6 +145,14 @@ std::vector<SkinLayout> Build() {
                    QSize(298, 297),
                    {Button(1, 30, 6, true), Button(2, 31, 6, true), Button(3, 33, 6, true), Rect(4),
                     Label(5, 41), Button(6, 34, 0, true)}});
+
+    // Programs dialog: title, profile name, pattern box, hint, the switch,
+    // the note for desktops without switching, OK, Cancel, close.
+    all.push_back(
+        {QStringLiteral("skin_Programs.ini"),
+         QSize(420, 362),
+         {Label(1, 1491, 0x34, 17), Rect(2), Rect(3), Label(4, 1492), Button(5, 1493, 6, true),
+          Label(6, 1494), Button(7, 51), Button(8, 52), Button(9)}});
     return all;
 }
 
@@ -153,9 +161,10 @@ std::vector<SkinLayout> Build() {
 // Every language string the catalogue's labels and captions use (kept in step
 // with the tables above by the catalogue test).
 // language string ids
-const int kCatalogTextIds[] = {1,  2,  12, 13, 15, 16, 17, 20, 21, 22, 23, 24,  25,  28,
-                               29, 30, 31, 32, 33, 34, 36, 38, 39, 40, 41, 42,  43,  51,
-                               52, 70, 71, 72, 73, 74, 75, 77, 78, 93, 95, 100, 101, 1113};
+const int kCatalogTextIds[] = {1,  2,  12, 13,  15,  16,   17,   20,   21,   22,  23, 24,
+                               25, 28, 29, 30,  31,  32,   33,   34,   36,   38,  39, 40,
+                               41, 42, 43, 51,  52,  70,   71,   72,   73,   74,  75, 77,
+                               78, 93, 95, 100, 101, 1113, 1491, 1492, 1493, 1494};
 
 const std::vector<SkinLayout>& CSkinCatalog::All() {
     static const std::vector<SkinLayout> all = Build();

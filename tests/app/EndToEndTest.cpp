@@ -3,6 +3,7 @@
 // the database file).
 #include "CXvfbServer.h"
 #include "ConfigBlock.h"
+#include "FocusWindowsProcess.h"
 #include "KeyCodeTable.h"
 #include "MacroBlock.h"
 #include "ProgramRunner.h"
@@ -563,6 +564,52 @@ TEST_F(EndToEndTest, ARecordedMacroReachesTheMouse) {
         << macroOf(5).toStdString() << "\n"
         << macroOf(6).toStdString() << "\n"
         << changed.toStdString();
+}
+
+// Profiles follow the program in front: the second profile is for the
+// window class "GmFollowGame". Focusing a window of that class uploads the
+// second profile to the mouse; focusing a window of another class uploads
+// the first again. The focus_windows helper plays the window manager.
+TEST_F(EndToEndTest, ProfilesFollowTheProgramInFront) {
+    {
+        // Switched on, as the programs dialog leaves it.
+        QFile config(user.filePath(u"config.ini"_s));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[Setting]\nAutoSwitch=1\n");
+    }
+    ProgramRunner app(kBinDir + u"gmouse"_s, Env());
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 1; })) << app.Log().toStdString();
+    ASSERT_TRUE(app.WaitForLog(u"watching the active window"_s)) << app.Log().toStdString();
+    EXPECT_EQ(ActiveProfile(), 1);
+
+    // A second profile (the add button), used for the game's window class.
+    ClickAt(21 + 352, 86 + 28);
+    ASSERT_TRUE(WaitFor([&] { return Sql(u"select count(*) from iprofile"_s) == u"2"_s; }))
+        << app.Log().toStdString();
+    Sql(u"update iprofile set ProfileMatch='gmfollowgame' where pid=(select max(pid) from iprofile)"_s);
+
+    FocusWindowsProcess windows;
+    ASSERT_TRUE(windows.Start(QStringLiteral(GMOUSE_TEST_BIN_DIR "focus_windows"), x.Display(),
+                              {u"GmFollowGame"_s, u"GmFollowOther"_s}));
+    const auto activate = [&](const QString& cls) {
+        Xdo({u"windowactivate"_s, u"--sync"_s, windows.Window(cls)});
+    };
+
+    activate(u"GmFollowGame"_s);
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 2; })) << app.Log().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ActiveProfile() == 2; })) << app.Log().toStdString();
+
+    activate(u"GmFollowOther"_s);
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 3; })) << app.Log().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ActiveProfile() == 1; })) << app.Log().toStdString();
+
+    // Back to the game: its profile again.
+    activate(u"GmFollowGame"_s);
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 4; })) << app.Log().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ActiveProfile() == 2; }));
+    EXPECT_TRUE(app.WaitForLog(u"selected for focus_windows"_s)) << app.Log().toStdString();
 }
 
 } // namespace

@@ -373,7 +373,7 @@ TEST_F(ProfilePageTest, ExportAndImportThroughTheMenu) {
     hid.reports.clear();
     dialogs.openPath = dialogs.savePath;
     // Two parts are damaged: the user is asked before anything is written.
-    const QString question = lang.String(1320).arg(2).arg(11);
+    const QString question = lang.String(1320).arg(2).arg(12);
     const QString nameBefore = page->CurrentName();
     const auto buttonsBefore = source.LoadButtons(page->CurrentProfileId());
     messages.yesNoAnswer = IMessageBox::IdNo;

@@ -165,7 +165,8 @@ TEST_P(CtlCommandTest, CommandsChangeTheDatabaseAndTheMouse) {
     EXPECT_EQ(sim.Dump().value(u"activeProfile"_s).toInt(), 2);
     EXPECT_EQ(Ctl({u"list"_s}).out, u"  1  Profile 000\n* 2  Work\n"_s);
 
-    // export 1, import it into 2: profile 2 takes its name and settings.
+    // export 1, import it into 2: profile 2 takes its name, settings and programs.
+    Sql(u"update iprofile set ProfileMatch='firefox' where pid=1"_s);
     const QString file = user.filePath(u"one.gmps"_s);
     r = Ctl({u"export"_s, u"1"_s, file});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -173,7 +174,8 @@ TEST_P(CtlCommandTest, CommandsChangeTheDatabaseAndTheMouse) {
     uploads = Uploads();
     r = Ctl({u"import"_s, u"2"_s, file});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Sql(u"select profilename from iprofile where pid=2"_s), u"Profile 000"_s);
+    EXPECT_EQ(Sql(u"select profilename,ProfileMatch from iprofile where pid=2"_s),
+              u"Profile 000|firefox"_s);
     EXPECT_EQ(Sql(u"select iDPI1,iDPI2,iDPI3,i5Cnt,iRat from iprofs_dpi where pID=2"_s),
               u"8|16|32|3|2"_s);
     // Profile 2 is the selected one: the mouse has the imported settings.
@@ -227,7 +229,7 @@ TEST_P(CtlCommandTest, RefusedCommandsChangeNothing) {
         {{u"dpi"_s, u"--levels"_s, u"800"_s, u"--current"_s, u"2"_s}, 2, u"current level"_s},
         {{u"rate"_s, u"300"_s}, 2, u"report rate"_s},
         {{u"rate"_s, u"fast"_s}, 2, u"report rate"_s},
-        {{u"import"_s, u"1"_s, damaged}, 2, u"1 of 11 parts"_s},
+        {{u"import"_s, u"1"_s, damaged}, 2, u"1 of 12 parts"_s},
         {{u"import"_s, u"1"_s, notProfile.fileName()}, 2, u"Not a gaming mouse profile"_s},
         {{u"import"_s, u"1"_s, user.filePath(u"missing.gmps"_s)}, 2, u"cannot be read"_s},
         {{u"import"_s, u"1"_s, user.path()}, 2, u"cannot be read"_s},

@@ -71,6 +71,7 @@ const std::vector<RequiredTexts> kRequired = {
     {"macro editor", Join({Range(28, 37), {118, 119, 120}})},
     {"insert dialogs", Join({Range(30, 41), {51, 53}, Range(101, 104)})},
     {"macro assignment dialog", Join({{74, 95}, Range(96, 100)})},
+    {"programs dialog and its menu item", Range(1490, 1495)},
 };
 
 class ShippedLanguageFiles : public ::testing::Test {

@@ -40,13 +40,16 @@ const Operation kOperations[] = {
     {"delete", [](CProfileStore& s, int pid) { return s.DeleteProfile(pid); }},
     {"reset", [](CProfileStore& s, int pid) { return s.ResetToFactory(pid); }},
     {"dpiLevel", [](CProfileStore& s, int pid) { return s.SetCurrentDpiLevel(pid, 4); }},
+    {"programs",
+     [](CProfileStore& s, int pid) { return s.SetProfileMatch(pid, QStringLiteral("kate")); }},
 };
 
 // What the user sees of a profile database: names, buttons, performance.
 QString Snapshot(CProfileStore& store) {
     QStringList out;
     for (const ProfileEntry& e : store.ListProfiles()) {
-        out << QString::number(e.pid) + e.name;
+        out << QString::number(e.pid) + e.name +
+                   store.LoadProfileMatch(e.pid).value_or(QStringLiteral("?"));
         for (const ButtonAssignment& b : store.LoadMainButtons(e.pid)) {
             out << b.keyName;
         }

@@ -120,7 +120,7 @@ TEST(SkinFolderTest, EveryShippedSkinFileBelongsToAWindow) {
     for (const QString& f : files) {
         EXPECT_FALSE(CSkinCatalog::Find(f).file.isEmpty()) << qPrintable(f);
     }
-    EXPECT_EQ(CSkinCatalog::All().size(), 21u); // the windows of the program
+    EXPECT_EQ(CSkinCatalog::All().size(), 22u); // the windows of the program
 }
 
 TEST(SkinFolderTest, SharedImagesArePresent) {
