@@ -6,6 +6,8 @@
 #include "CHidWindowBridge.h"
 #include "CHostFunctions.h"
 #include "CLanguage.h"
+#include "CMacroFileDialogs.h"
+#include "CMacroPage.h"
 #include "CMessageEvent.h"
 #include "CNotificationDispatcher.h"
 #include "CProfileStore.h"
@@ -164,9 +166,13 @@ void CMainWnd::ShowTab(int key) {
     QWidget* hideMe = nullptr;
     if (key == KeyMacroTab) {
         if (m_macroPage == nullptr) {
-            // The macro editor is not built yet: its tab shows an empty page.
-            m_macroPage = new QWidget(this);
-            m_macroPage->setObjectName(QStringLiteral("macroPage"));
+            // The macro editor is made the first time its tab is chosen.
+            m_macroFiles = std::make_unique<CMacroFileDialogs>(m_services.fileDialogs);
+            m_macroPage =
+                new CMacroPage(Language(),
+                               CMacroPage::Services{m_services.store.Database(),
+                                                    m_services.messageBox, m_macroFiles.get()},
+                               this);
             m_macroPage->setGeometry(QRect(kPageOffset, kPageSize));
         }
         show = m_macroPage;

@@ -10,6 +10,7 @@
 #include "CHostPointerSettings.h"
 #include "CIniFile.h"
 #include "CKeyTranslator.h"
+#include "CMacroAssignDialog.h"
 #include "CMainWnd.h"
 #include "CMenuWndHook.h"
 #include "CMessageEvent.h"
@@ -212,6 +213,8 @@ bool CMouseApp::InitInstance() {
     buttons.fileDialogs = m_fileDialogs.get();
     buttons.messageBox = m_messageBox.get();
     buttons.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    // The chooser's macro category: a macro of the library, its play mode and count.
+    buttons.otherDialogs = CMacroAssignDialog::Factory(&m_language, *m_database);
     subPages->SetButtonServices(buttons);
     m_subPages = std::move(subPages);
     CProfilePage::Services services{*m_store,      *m_source,      *m_uploader,

@@ -20,6 +20,7 @@ int SkinFile(const uint8_t* data, size_t size);     // skin INI files and the pa
 int LanguageFile(const uint8_t* data, size_t size); // lan_*.txt files
 int Notification(const uint8_t* data, size_t size); // input reports and device messages
 int MacroWord(const uint8_t* data, size_t size);    // macroinfo words, line texts, typed delays
+int MacroFile(const uint8_t* data, size_t size);    // .gmmacro macro files
 int CtlRequest(const uint8_t* data, size_t size);   // gmouse-ctl requests and replies on the socket
 
 } // namespace FuzzEntries

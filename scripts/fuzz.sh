@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh [-t SECONDS] [TARGET...]
 #
 # TARGET: profile_file ini_file skin_file language_file notification
-# macro_word ctl_request (default: all, one after another). Each run starts from the seeds
+# macro_word ctl_request macro_file (default: all, one after another). Each run starts from the seeds
 # in fuzz/corpus/<target> plus what earlier runs kept in build/fuzz/corpus/;
 # fuzz/dict/<target>.dict, when present, gives the fuzzer the format's tokens;
 # a crash leaves its input in build/fuzz/artifacts/<target>/ and makes the
@@ -22,7 +22,8 @@ while getopts "t:" opt; do
 done
 shift $((OPTIND - 1))
 
-ALL=(profile_file ini_file skin_file language_file notification macro_word ctl_request)
+ALL=(profile_file ini_file skin_file language_file notification macro_word ctl_request
+  macro_file)
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
   TARGETS=("${ALL[@]}")

@@ -1,17 +1,15 @@
 #include "COwnerListBox.h"
 
 #include "CAppPaths.h"
-#include "CMacroDelay.h"
-#include "CMacroLines.h"
 #include "CMessageEvent.h"
 #include "COwnerListDelegate.h"
 #include "CSkinFont.h"
 #include "CSkinScrollBar.h"
 #include "ControlNotify.h"
 #include "IMessageBox.h"
+#include "IOwnerListRules.h"
 #include "LoadPictureFile.h"
 #include "Logging.h"
-#include "MacroWord.h"
 #include "Messages.h"
 #include "SkinColors.h"
 
@@ -25,14 +23,15 @@
 namespace {
 
 int TypeOf(quint32 value) {
-    const int t = MacroWord::Type(value);
+    const int t = static_cast<int>(value & 0xFF);
     return t > 5 ? 0 : t;
 }
 
 } // namespace
 
-COwnerListBox::COwnerListBox(QWidget* parent, int controlId, IMessageBox* messages)
-    : QListWidget(parent), m_id(controlId), m_messages(messages) {
+COwnerListBox::COwnerListBox(QWidget* parent, int controlId, IMessageBox* messages,
+                             const IOwnerListRules* rules)
+    : QListWidget(parent), m_id(controlId), m_messages(messages), m_rules(rules) {
     setObjectName(QStringLiteral("ownerList%1").arg(controlId));
     setItemDelegate(new COwnerListDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -128,15 +127,14 @@ void COwnerListBox::SetCaptureFlag(bool capture) {
 }
 
 int COwnerListBox::SearchPartner(int index) const {
-    const int t = TypeOf(LineValue(index));
-    if (t < 1 || t > 4) {
-        return index; // delays and type-5 entries stand alone
+    if (m_rules == nullptr) {
+        return index;
     }
-    std::vector<uint32_t> words(static_cast<size_t>(count()));
+    std::vector<quint32> values(static_cast<size_t>(count()));
     for (int i = 0; i < count(); ++i) {
-        words[static_cast<size_t>(i)] = LineValue(i);
+        values[static_cast<size_t>(i)] = LineValue(i);
     }
-    return CMacroLines::FindPartner(words, index);
+    return m_rules->Partner(values, index);
 }
 
 int COwnerListBox::FindPartner() {
@@ -308,14 +306,6 @@ bool COwnerListBox::eventFilter(QObject* watched, QEvent* event) {
     return QListWidget::eventFilter(watched, event);
 }
 
-quint32 COwnerListBox::DelayTextToMs(const QString& text) {
-    return CMacroDelay::ParseTypedSeconds(text).value_or(0);
-}
-
-QString COwnerListBox::DelayLineText(quint32 ms, const QString& unit) {
-    return CMacroDelay::FormatSeconds(ms) + QLatin1Char(' ') + unit;
-}
-
 void COwnerListBox::CommitEdit() {
     if (m_committing || m_edit.isNull()) {
         return;
@@ -326,10 +316,10 @@ void COwnerListBox::CommitEdit() {
         const QString text = m_edit->text();
         const int cur = m_current;
         if (m_type == 0) {
-            const quint32 ms = DelayTextToMs(text);
-            const quint32 value = MacroWord::MakeDelay(ms);
+            // Without rules the typed text replaces the line's text only.
+            const quint32 value = m_rules != nullptr ? m_rules->DelayValue(text) : LineValue(cur);
             m_currentValue = m_partnerValue = m_editCurrent = m_editPartner = value;
-            SetLine(cur, DelayLineText(ms, m_delayUnit), value);
+            SetLine(cur, m_rules != nullptr ? m_rules->DelayText(value, m_delayUnit) : text, value);
         } else {
             int partner = m_partner;
             if (partner == cur || partner < 0) {

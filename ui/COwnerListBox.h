@@ -1,19 +1,19 @@
 #pragma once
 // The event list: an owner-drawn list whose lines each carry a text and a
-// 32-bit value, a macro word (event type in bits 0-7; see MacroWord.h).
+// 32-bit value whose low byte is the line's type (0 a delay, 1-4 events,
+// 5 an entry naming a stored row).
 //
-// Each line shows the icon of its event type (from "list_icons.png" in the
-// skin folder: a strip of 16 x 16 icons, index = type) and its text. The
-// selected line is the current line; for a press or release (types 1-4) the
-// partner line of its pair is found by the pairing rule and highlighted too.
-// Delay lines (type 0) and type-5 lines (entries naming stored rows) are their
-// own partner. While the capture flag is set (the owner is recording input)
-// no selection or partner colour is drawn.
+// Each line shows the icon of its type (from "list_icons.png" in the skin
+// folder: a strip of 16 x 16 icons, index = type) and its text. The selected
+// line is the current line; its partner line, as the owner's rules
+// (IOwnerListRules) pair them, is highlighted too. Without rules, or for a
+// line the rules leave alone, the line is its own partner. While the capture
+// flag is set (the owner is recording input) no selection or partner colour
+// is drawn.
 //
 // An inline editor (control id 1974, object name "ownerListEdit") edits the
 // current line in place; it commits when it loses the focus (or on Enter).
-// A delay is typed in seconds: truncated to whole milliseconds, capped at
-// 65535 s and then at the 24-bit field's 16777.215 s.
+// A typed delay becomes the line's value and text through the rules.
 //
 // The list reports to its parent as gm::WM_COMMAND with wParam = (code,
 // control id) and lParam = the list: LBN_SELCHANGE, LBN_DBLCLK, LBN_SETFOCUS,
@@ -27,6 +27,7 @@
 #include <array>
 
 class IMessageBox;
+class IOwnerListRules;
 
 class COwnerListBox : public QListWidget {
     Q_OBJECT
@@ -35,8 +36,10 @@ public:
     static constexpr int kLineHeight = 20;
 
     // `messages` shows "FindDat  ERR"; it may be null (the message is then
-    // only logged).
-    COwnerListBox(QWidget* parent, int controlId = 0, IMessageBox* messages = nullptr);
+    // only logged). `rules` pair the lines and read typed delays; they must
+    // outlive the list; null: every line stands alone.
+    COwnerListBox(QWidget* parent, int controlId = 0, IMessageBox* messages = nullptr,
+                  const IOwnerListRules* rules = nullptr);
     ~COwnerListBox() override;
 
     // Colours (COLORREF): text, background, selection, partner; a partner
@@ -82,13 +85,7 @@ public:
     CSkinScrollBar* SkinScrollBar() const { return m_scroll; }
     int ControlId() const { return m_id; }
 
-    // Milliseconds of a typed delay in seconds (the macro model's rule:
-    // decimal text read exactly and truncated to whole milliseconds, capped
-    // at 65535 s and then at the 24-bit maximum 16777215 ms); text that is
-    // not a non-negative number gives 0.
-    static quint32 DelayTextToMs(const QString& text);
-    // The line text of a delay: "%5.3f %s" of the seconds and the unit label.
-    static QString DelayLineText(quint32 ms, const QString& unit);
+    const IOwnerListRules* Rules() const { return m_rules; }
 
     // Draws one line (used by the list's item delegate).
     void DrawLine(QPainter& p, const QRect& rect, int index) const;
@@ -110,6 +107,7 @@ private:
 
     int m_id;
     IMessageBox* m_messages;
+    const IOwnerListRules* m_rules;
     std::array<QColor, 4> m_colors;
     bool m_capture = false;
     int m_current = -1;

@@ -4,13 +4,17 @@
 #include "CXvfbServer.h"
 #include "ConfigBlock.h"
 #include "FocusWindowsProcess.h"
+#include "KeyCodeTable.h"
+#include "MacroBlock.h"
 #include "ProgramRunner.h"
 #include "SimHarness.h"
+#include "UploadTables.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
@@ -462,6 +466,148 @@ TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
         << hex.toStdString();
     EXPECT_EQ(profile.value(u"interval"_s).toInt(), 2); // 500 reports per second
     EXPECT_EQ(profile.value(u"dpiLevel"_s).toInt(), 1);
+}
+
+// The macro tab through the real windows: a new macro, "A" then "B" recorded
+// in fixed mode, assigned to button 5 with play mode 1 and count 3 (in the
+// database; the Setup dialog is not part of this test), sent with
+// gmouse-ctl upload. The mouse holds the macro block of button 5. A change of
+// the macro while buttons 5 and 6 play it reaches the mouse for both.
+TEST_F(EndToEndTest, ARecordedMacroReachesTheMouse) {
+    QProcessEnvironment env = Env();
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    env.insert(u"LANGUAGE"_s, u"en"_s);
+    ProgramRunner app(kBinDir + u"gmouse"_s, env);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() == 1; })) << app.Log().toStdString();
+
+    // The macro tab (268..418, 40..82), then New (page at 21,86; 24..112, 90..122).
+    ClickAt(343, 61);
+    ClickAt(21 + 68, 86 + 106);
+    ASSERT_TRUE(WaitFor([&] { return Sql(u"select macroname from imacro"_s) == u"Macro 001"_s; }))
+        << app.Log().toStdString();
+    const QString id = Sql(u"select ID from imacro"_s);
+
+    // Fixed delay is the default. Record (24..300, 400..444), type A then B, stop.
+    ClickAt(21 + 162, 86 + 422);
+    Xdo({u"windowfocus"_s, VisibleWindow().section(u'\n', 0, 0)});
+    QThread::msleep(200);
+    Xdo({u"key"_s, u"--delay"_s, u"120"_s, u"a"_s, u"b"_s});
+    QThread::msleep(200);
+    ClickAt(21 + 162, 86 + 422);
+    const QString lines = u"16641|12800|82178|12800|16897|12800|82434"_s;
+    ASSERT_TRUE(WaitFor([&] {
+        return Sql(u"select group_concat(macroinfo,'|') from (select macroinfo from imacros "
+                   "where parentID=%1 order by ID)"_s.arg(id)) == lines;
+    })) << Sql(u"select macroinfo from imacros"_s).toStdString()
+        << app.Log().toStdString();
+    EXPECT_EQ(Sql(u"select Action||','||MacroLen from imacro"_s), u"4,7"_s);
+
+    // Back on the settings tab, the function chooser of a button (its
+    // caption; the profile page sits at 21,86): the macro category (fifth in
+    // the menu), the macro from the drop-down list, "Play several times"
+    // (second play mode), the count 3, OK.
+    const auto keys = [&](const QStringList& names) {
+        Xdo(QStringList{u"key"_s, u"--delay"_s, u"40"_s} + names);
+    };
+    const auto downs = [](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            out << u"Down"_s;
+        }
+        return out << u"Return"_s;
+    };
+    const auto stored = [&](int key) {
+        return Sql(
+            u"select iButton||'|'||byFun||'|'||byID||'|'||keyName||'|'||iMode||'|'||iCount "
+            "from iprofs_button where keyID=%1 and pID=(select min(pid) from iprofile)"_s.arg(key));
+    };
+    const auto assign = [&](int keyId, int captionX, int captionY) {
+        ClickAt(184, 61);
+        ClickAt(21 + captionX, 86 + captionY);
+        Geometry setup;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const Geometry& g : ProgramWindows()) {
+                if (g.width == 434 && g.height == 444) {
+                    setup = g;
+                    return true;
+                }
+            }
+            return false;
+        })) << app.Log().toStdString();
+        ClickScreen(setup.x + 267, setup.y + 86, 1);
+        QThread::msleep(300);
+        keys(downs(5));
+        QThread::msleep(300);
+        // The macro panel sits at 24,125 in the chooser.
+        ClickScreen(setup.x + 24 + 173, setup.y + 125 + 65, 1);
+        QThread::msleep(300);
+        keys({u"Down"_s});
+        ClickScreen(setup.x + 24 + 173, setup.y + 125 + 65, 1);
+        QThread::msleep(300);
+        ClickScreen(setup.x + 24 + 193, setup.y + 125 + 145, 1);
+        QThread::msleep(300);
+        keys(downs(2));
+        QThread::msleep(300);
+        ClickScreen(setup.x + 24 + 255, setup.y + 125 + 196, 1);
+        keys({u"ctrl+a"_s, u"3"_s});
+        ClickScreen(setup.x + 154, setup.y + 410, 1);
+        const QString expected = u"4|16|%1|Macro 001|1|3"_s.arg(id);
+        ASSERT_TRUE(WaitFor([&] { return stored(keyId) == expected; }))
+            << stored(keyId).toStdString() << " " << expected.toStdString()
+            << app.Log().toStdString();
+    };
+    // Button 5 of the selected profile plays it once three times over.
+    const int uploadsBefore = UploadStarts();
+    assign(5, 161, 316);
+    ASSERT_TRUE(WaitFor([&] { return UploadStarts() > uploadsBefore; }));
+
+    // The expected block: the stored words, A's and B's device codes, the
+    // delays and the repeat count.
+    std::vector<uint32_t> words;
+    for (const QString& w : lines.split(u'|')) {
+        words.push_back(w.toUInt());
+    }
+    const auto block = [&](int count) {
+        const MacroBlock::Conversion c = MacroBlock::FromUserMacro(words, 1, count, [](int vk) {
+            const int row = KeyCodeTable::FindVirtualKey(vk);
+            return row < 0 ? 0 : int(KeyCodeTable::kRows[size_t(row)].deviceCode);
+        });
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(c.block.data()), int(c.block.size())).toHex());
+    };
+    const QString expected = block(3);
+    EXPECT_EQ(expected.mid(2, 2), u"03"_s);
+    EXPECT_TRUE(expected.contains(u"04"_s) && expected.contains(u"05"_s)); // A and B
+    const auto macroOf = [&](int button) {
+        const int target = UploadTables::kButtonSlots[size_t(button - 1)] + 1;
+        return sim.Dump().value(u"macros"_s).toObject().value(QString::number(target)).toString();
+    };
+    EXPECT_TRUE(WaitFor([&] { return macroOf(5) == expected; }))
+        << QJsonDocument(sim.Dump().value(u"macros"_s).toObject()).toJson().toStdString()
+        << expected.toStdString() << app.Log().toStdString();
+
+    // Button 6 plays it too; a delay changed in the editor reaches both.
+    assign(6, 699, 204);
+    ClickAt(343, 61);
+    // The second line (a delay): select it, Modify (529..625, 20..56), type, Modify.
+    ClickAt(21 + 400, 86 + 16 + 20 + 10);
+    ClickAt(21 + 577, 86 + 38);
+    QThread::msleep(200);
+    Xdo({u"key"_s, u"--delay"_s, u"60"_s, u"ctrl+a"_s, u"0"_s, u"period"_s, u"2"_s});
+    ClickAt(21 + 577, 86 + 38);
+    ASSERT_TRUE(WaitFor([&] {
+        return Sql(u"select macroinfo from imacros where parentID=%1 order by ID limit 1 offset 1"_s
+                       .arg(id)) == QString::number(200 * 256);
+    })) << Sql(u"select macroinfo from imacros"_s).toStdString()
+        << app.Log().toStdString();
+    words[1] = 200 * 256;
+    const QString changed = block(3);
+    EXPECT_TRUE(WaitFor([&] { return macroOf(5) == changed && macroOf(6) == changed; }))
+        << macroOf(5).toStdString() << "\n"
+        << macroOf(6).toStdString() << "\n"
+        << changed.toStdString();
 }
 
 // Profiles follow the program in front: the second profile is for the

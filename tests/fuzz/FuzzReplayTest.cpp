@@ -25,7 +25,7 @@ const Target kTargets[] = {
     {"profile_file", FuzzEntries::ProfileFile},  {"ini_file", FuzzEntries::IniFile},
     {"skin_file", FuzzEntries::SkinFile},        {"language_file", FuzzEntries::LanguageFile},
     {"notification", FuzzEntries::Notification}, {"macro_word", FuzzEntries::MacroWord},
-    {"ctl_request", FuzzEntries::CtlRequest},
+    {"ctl_request", FuzzEntries::CtlRequest},    {"macro_file", FuzzEntries::MacroFile},
 };
 
 // Test names and failure messages show the target's name, not its bytes.

@@ -14,6 +14,7 @@
 #include "CBitmapBtn.h"
 #include "CBitmapCBtn.h"
 #include "CLanguage.h"
+#include "CMacroListRules.h"
 #include "COwnerListBox.h"
 #include "CSkinCatalog.h"
 #include "CSkinPage.h"
@@ -192,7 +193,7 @@ bool RenderAssembled(const CLanguage& lang, const QString& dir) {
         macros->move(21, 86);
         macros->Button(2)->SetCaption(QStringLiteral("Macro 001"));
         macros->Button(9)->SetCheck(1);
-        auto* list = new COwnerListBox(macros.get(), 7002);
+        auto* list = new COwnerListBox(macros.get(), 7002, nullptr, &CMacroListRules::Instance());
         list->setGeometry(macros->KeyRect(18));
         list->SetDelayUnit(lang.String(37));
         using MacroWord::MakeEvent;
@@ -205,10 +206,9 @@ bool RenderAssembled(const CLanguage& lang, const QString& dir) {
                                  lang.String(1005),   QString(), lang.String(1005)};
         for (int i = 0; i < 7; ++i) {
             const quint32 w = words[i];
-            QString text =
-                MacroWord::Type(w) == 0
-                    ? COwnerListBox::DelayLineText(MacroWord::DelayMs(w), lang.String(37))
-                    : names[i];
+            QString text = MacroWord::Type(w) == 0
+                               ? CMacroListRules::Instance().DelayText(w, lang.String(37))
+                               : names[i];
             list->AddLine(text, w);
         }
         list->setCurrentRow(0);
