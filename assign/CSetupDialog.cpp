@@ -8,6 +8,7 @@
 #include "CSetLaunchDialog.h"
 #include "CSubDialogPage.h"
 #include "ControlNotify.h"
+#include "IMessageBox.h"
 #include "Logging.h"
 #include "Messages.h"
 
@@ -17,7 +18,8 @@
 
 namespace {
 enum Key { KeyNumber = 1, KeyCategory = 2, KeyOk = 3, KeyCancel = 4, KeyClose = 5 };
-constexpr int kCategoryText = 56; // texts 56..65: kinds 0..9
+constexpr int kCategoryText = 56;  // texts 56..65: kinds 0..9
+constexpr int kNoMacroText = 1404; // "Choose a macro first ..."
 } // namespace
 
 CSetupDialog::CSetupDialog(const AssignServices& services, const ButtonAssignment& record,
@@ -162,7 +164,18 @@ void CSetupDialog::Ok() {
             CButtonFunctions::MakeDisabled(m_result, *m_s.language);
         }
     } else if (m_sub != nullptr) {
-        m_result = m_sub->Record();
+        const ButtonAssignment chosen = m_sub->Record();
+        // A macro function without a macro would leave the button silent
+        // with an empty caption: ask for a macro and keep the dialog open.
+        if (m_kind == static_cast<int>(FunctionKind::Macro) &&
+            (chosen.byID <= 0 || chosen.keyName.isEmpty())) {
+            qCInfo(lcAssign) << "Setup dialog OK refused: no macro chosen for button" << m_button;
+            if (m_s.messageBox != nullptr) {
+                m_s.messageBox->Show(Text(kNoMacroText));
+            }
+            return;
+        }
+        m_result = chosen;
     } else {
         // No dialog for this kind: nothing was chosen.
         m_result = m_original;

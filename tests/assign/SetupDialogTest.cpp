@@ -328,4 +328,68 @@ TEST_F(SetupDialogTest, DisabledOkGivesItemZeroAndTheCategoryCaption) {
     EXPECT_EQ(d->Result().byVKey, 9);
 }
 
+// The macro category's dialog (made by the macro subsystem): a stand-in that
+// gives back the macro it was told to choose.
+class ChosenMacroDialog : public QWidget, public ISetupSubDialog {
+public:
+    ChosenMacroDialog(QWidget* parent, int id, QString name)
+        : QWidget(parent), m_id(id), m_name(std::move(name)) {}
+    QWidget* Widget() override { return this; }
+    void SetOwner(QWidget*, int) override {}
+    void SetRecord(const ButtonAssignment& r) override { m_record = r; }
+    void Refresh(int) override {}
+    ButtonAssignment Record() const override {
+        ButtonAssignment r = m_record;
+        r.iButton = int(FunctionKind::Macro);
+        r.keyName = r.byString = m_name;
+        r.byVKey = r.byID = m_id;
+        r.iCount = 2;
+        return r;
+    }
+
+private:
+    int m_id;
+    QString m_name;
+    ButtonAssignment m_record;
+};
+
+// OK on the macro category without a macro (an empty library, or the list
+// never opened) would store a macro function that plays nothing under an
+// empty caption: it is refused with a message and the dialog stays open.
+TEST_F(SetupDialogTest, MacroOkNeedsAChosenMacro) {
+    struct Case {
+        const char* name;
+        int id;
+        QString macroName;
+        bool accepted;
+    } cases[] = {
+        {"nothing chosen", 0, QString(), false},
+        {"a number without a name", 3, QString(), false},
+        {"a macro chosen", 3, QStringLiteral("Macro 003"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.texts.clear();
+        otherDialogs = [&c](int kind, QWidget* parent) -> std::unique_ptr<ISetupSubDialog> {
+            if (kind != int(FunctionKind::Macro)) {
+                return nullptr;
+            }
+            return std::make_unique<ChosenMacroDialog>(parent, c.id, c.macroName);
+        };
+        auto d = Open(Stored(5), 5);
+        ChooseCategory(*d, int(FunctionKind::Macro));
+        d->Ok();
+        if (c.accepted) {
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(d->Result().byID, c.id);
+            EXPECT_EQ(d->Result().keyName, c.macroName);
+            EXPECT_TRUE(messages.texts.isEmpty());
+        } else {
+            EXPECT_EQ(d->result(), 0);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(messages.texts, QStringList{lang.String(1404)});
+        }
+    }
+}
+
 } // namespace
