@@ -11,10 +11,8 @@
 #include "Messages.h"
 #include "SkinColors.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 namespace {
 enum Key {
@@ -34,6 +32,7 @@ CProgramsDialog::CProgramsDialog(const CLanguage* language, CProfileStore& store
                                  QWidget* parent)
     : CSkinPage(language, parent, Kind::Floating), m_store(store), m_messages(messages), m_pid(pid),
       m_name(profileName), m_tellFailure(std::move(tellFailure)) {
+    CentreOnFirstShow();
     setObjectName(QStringLiteral("programsDialog"));
     setModal(true);
     BuildSkin(QStringLiteral("skin_Programs.ini"));
@@ -92,23 +91,6 @@ bool CProgramsDialog::Store() {
     qCInfo(lcFollow) << "profile" << m_pid << "is used for" << patterns.split(QLatin1Char('\n'));
     accept();
     return true;
-}
-
-void CProgramsDialog::showEvent(QShowEvent* event) {
-    if (!m_centred) {
-        // Centred over the program's window, or the screen without one.
-        m_centred = true;
-        QRect over;
-        if (parentWidget() != nullptr) {
-            over = parentWidget()->window()->frameGeometry();
-        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            over = screen->availableGeometry();
-        }
-        if (!over.isEmpty()) {
-            move(over.center() - rect().center());
-        }
-    }
-    CSkinPage::showEvent(event);
 }
 
 qintptr CProgramsDialog::OnMessage(quint32 message, quintptr wParam, qintptr lParam) {

@@ -38,7 +38,6 @@ public:
 protected:
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
     void PaintPage(QPainter& p) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     CProfileStore& m_store;
@@ -47,5 +46,4 @@ private:
     QString m_name;
     FailureTeller m_tellFailure;
     QPlainTextEdit* m_edit = nullptr;
-    bool m_centred = false;
 };

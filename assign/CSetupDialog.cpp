@@ -12,9 +12,7 @@
 #include "Logging.h"
 #include "Messages.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 enum Key { KeyNumber = 1, KeyCategory = 2, KeyOk = 3, KeyCancel = 4, KeyClose = 5 };
@@ -26,6 +24,7 @@ CSetupDialog::CSetupDialog(const AssignServices& services, const ButtonAssignmen
                            int button, QWidget* parent)
     : CSkinPage(services.language, parent, Kind::Floating), m_s(services), m_original(record),
       m_record(record), m_result(record), m_button(button) {
+    CentreOnFirstShow();
     setObjectName(QStringLiteral("setupDialog"));
     setModal(true);
     BuildSkin(QStringLiteral("skin_Setup.ini"));
@@ -59,22 +58,6 @@ std::vector<CSkinPage::MenuItem> CSetupDialog::CategoryItems() const {
         items.push_back({kFirstCategory + k, Text(kCategoryText + k), 0});
     }
     return items;
-}
-
-void CSetupDialog::showEvent(QShowEvent* event) {
-    if (!m_centred) {
-        m_centred = true;
-        QRect over;
-        if (parentWidget() != nullptr) {
-            over = parentWidget()->window()->frameGeometry();
-        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            over = screen->availableGeometry();
-        }
-        if (!over.isEmpty()) {
-            move(over.center() - rect().center());
-        }
-    }
-    CSkinPage::showEvent(event);
 }
 
 std::unique_ptr<ISetupSubDialog> CSetupDialog::MakeSubDialog(int kind) {

@@ -47,7 +47,6 @@ public:
 protected:
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
     void PaintPage(QPainter& p) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<ISetupSubDialog> MakeSubDialog(int kind);
@@ -60,6 +59,5 @@ private:
     int m_button;
     int m_kind = 0;
     std::unique_ptr<ISetupSubDialog> m_sub;
-    bool m_centred = false;
     bool m_painted = false;
 };

@@ -9,10 +9,8 @@
 #include "Logging.h"
 #include "Messages.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -39,6 +37,7 @@ CDpiDialog::CDpiDialog(const CLanguage* language, CProfileStore& store, int pid,
                        const Values& values, FailureTeller tellFailure, QWidget* parent)
     : CSkinPage(language, parent, Kind::Floating), m_store(store), m_pid(pid),
       m_values(Clamped(values)), m_tellFailure(std::move(tellFailure)) {
+    CentreOnFirstShow();
     setObjectName(QStringLiteral("dpiDialog"));
     setModal(true);
     BuildSkin(QStringLiteral("Skin_configDPI.ini"));
@@ -88,23 +87,6 @@ QRect CDpiDialog::LevelFrame(int index) const {
 QString CDpiDialog::LevelText(int index) const {
     return QString::number(m_values.levels[static_cast<size_t>(std::clamp(index, 0, kLevels - 1))] *
                            CValueRanges::kDpiUnit);
-}
-
-void CDpiDialog::showEvent(QShowEvent* event) {
-    if (!m_centred) {
-        // Centred over the program's window, or the screen without one.
-        m_centred = true;
-        QRect over;
-        if (parentWidget() != nullptr) {
-            over = parentWidget()->window()->frameGeometry();
-        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            over = screen->availableGeometry();
-        }
-        if (!over.isEmpty()) {
-            move(over.center() - rect().center());
-        }
-    }
-    CSkinPage::showEvent(event);
 }
 
 void CDpiDialog::PickLevel(int index) {

@@ -71,7 +71,6 @@ protected:
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
     void PaintPage(QPainter& p) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void WriteCurrentLevel();
@@ -83,5 +82,4 @@ private:
     Values m_values;
     FailureTeller m_tellFailure;
     QTimer m_pollTimer;
-    bool m_centred = false;
 };

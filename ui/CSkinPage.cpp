@@ -18,10 +18,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 
 #include <array>
 
@@ -334,4 +336,20 @@ void CSkinPage::keyPressEvent(QKeyEvent* event) {
 
 qintptr CSkinPage::OnMessage(quint32, quintptr, qintptr) {
     return 0;
+}
+
+void CSkinPage::showEvent(QShowEvent* event) {
+    if (m_centreOnFirstShow) {
+        m_centreOnFirstShow = false;
+        QRect over;
+        if (parentWidget() != nullptr) {
+            over = parentWidget()->window()->frameGeometry();
+        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            over = screen->availableGeometry();
+        }
+        if (!over.isEmpty()) {
+            move(over.center() - rect().center());
+        }
+    }
+    QDialog::showEvent(event);
 }

@@ -112,6 +112,10 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // For dialogs: centred over the program's window (or the screen without
+    // one) the first time they are shown.
+    void CentreOnFirstShow() { m_centreOnFirstShow = true; }
     void keyPressEvent(QKeyEvent* event) override;
     qintptr OnMessage(quint32 message, quintptr wParam, qintptr lParam) override;
 
@@ -120,6 +124,8 @@ protected:
 
 private:
     void ClearControls();
+
+    bool m_centreOnFirstShow = false;
 
     const CLanguage* m_language;
     Kind m_kind;
