@@ -56,6 +56,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   if [ -z "$n" ]; then echo "Xvfb did not start" >&2; exit 1; fi
   export DISPLAY=":$n"
   unset QT_QPA_PLATFORM
+  # The pointer starts in the middle of the screen, over the window; put it
+  # in a corner so that the screenshot shows no hovered control.
+  xdotool mousemove 0 0 >/dev/null 2>&1 || true
 
   "$BIN/gmouse" &
   app=$!
