@@ -53,8 +53,10 @@ void CMacroRecorder::Place(uint32_t word) {
 void CMacroRecorder::PlaceDelay(qint64 fromNs, qint64 toNs) {
     switch (m_mode) {
     case DelayMode::Recorded: {
+        // To the nearest millisecond, so a measured gap is never off by
+        // more than half of one.
         const qint64 ns = std::max<qint64>(0, toNs - fromNs);
-        Place(MacroWord::MakeDelay(static_cast<uint64_t>(ns / 1000000)));
+        Place(MacroWord::MakeDelay(static_cast<uint64_t>((ns + 500000) / 1000000)));
         break;
     }
     case DelayMode::Fixed:

@@ -80,6 +80,25 @@ TEST_P(RecordingTest, MakesTheLines) {
     EXPECT_EQ(r.Lines(), GetParam().lines);
 }
 
+// A measured gap goes in to the nearest millisecond: the clock's time
+// between two events is never a whole number of milliseconds.
+TEST(RecordedDelayTest, GapsAreRoundedToTheNearestMillisecond) {
+    const struct {
+        qint64 gapNs;
+        uint64_t ms;
+    } cases[] = {
+        {0, 0},           {499'999, 0},     {500'000, 1},     {36'999'100, 37},
+        {37'000'900, 37}, {37'499'999, 37}, {37'500'000, 38},
+    };
+    for (const auto& c : cases) {
+        CMacroRecorder r;
+        r.StartRecording(DelayMode::Recorded, 0.05, 0);
+        r.KeyDown(0x41, 100 * kNs);
+        r.KeyUp(0x41, 100 * kNs + c.gapNs);
+        EXPECT_EQ(r.Lines(), std::vector<uint32_t>({P(0x41), D(c.ms), R(0x41)})) << c.gapNs;
+    }
+}
+
 const qint64 kStart = 0;
 
 INSTANTIATE_TEST_SUITE_P(
