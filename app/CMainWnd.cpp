@@ -6,7 +6,6 @@
 #include "CHidWindowBridge.h"
 #include "CHostFunctions.h"
 #include "CLanguage.h"
-#include "CMacroFileDialogs.h"
 #include "CMacroPage.h"
 #include "CMessageEvent.h"
 #include "CNotificationDispatcher.h"
@@ -71,16 +70,11 @@ CMainWnd::CMainWnd(const CLanguage* language, CHidLibrary& hid, int& connectionS
     const QIcon icon = AppIcon();
     setWindowIcon(icon);
 
-    static const std::pair<int, const char*> names[] = {{KeyLogo, "logoButton"},
-                                                        {KeyHide, "hideButton"},
-                                                        {KeyClose, "closeButton"},
-                                                        {KeyProfileTab, "profileTab"},
-                                                        {KeyMacroTab, "macroTab"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons({{KeyLogo, "logoButton"},
+                 {KeyHide, "hideButton"},
+                 {KeyClose, "closeButton"},
+                 {KeyProfileTab, "profileTab"},
+                 {KeyMacroTab, "macroTab"}});
     // language string ids
     static const std::pair<int, int> captions[] = {{KeyProfileTab, 1}, {KeyMacroTab, 2}};
     for (const auto& [key, id] : captions) {
@@ -167,11 +161,10 @@ void CMainWnd::ShowTab(int key) {
     if (key == KeyMacroTab) {
         if (m_macroPage == nullptr) {
             // The macro editor is made the first time its tab is chosen.
-            m_macroFiles = std::make_unique<CMacroFileDialogs>(m_services.fileDialogs);
             m_macroPage =
                 new CMacroPage(Language(),
                                CMacroPage::Services{m_services.store.Database(),
-                                                    m_services.messageBox, m_macroFiles.get()},
+                                                    m_services.messageBox, &m_services.fileDialogs},
                                this);
             m_macroPage->setGeometry(QRect(kPageOffset, kPageSize));
         }

@@ -13,7 +13,6 @@
 #include <memory>
 
 class CHidLibrary;
-class CMacroFileDialogs;
 class CHostFunctions;
 class CHidWindowBridge;
 class CNotificationDispatcher;
@@ -73,7 +72,6 @@ private:
     std::unique_ptr<CNotificationDispatcher> m_dispatcher;
     CProfilePage* m_profilePage = nullptr;
     QWidget* m_macroPage = nullptr;
-    std::unique_ptr<CMacroFileDialogs> m_macroFiles;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     int m_tab = 4;

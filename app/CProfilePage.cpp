@@ -61,18 +61,16 @@ CProfilePage::CProfilePage(const CLanguage* language, Services services, QWidget
     setObjectName(QStringLiteral("profilePage"));
     BuildSkin(QStringLiteral("skin_configr.ini"));
 
-    static const std::pair<int, const char*> names[] = {
-        {KeyButtonsTab, "buttonsTab"},    {KeyPerformanceTab, "performanceTab"},
-        {KeyLightingTab, "lightingTab"},  {KeySelector, "profileSelector"},
-        {KeyAdd, "addProfile"},           {KeyDelete, "deleteProfile"},
-        {KeyMenu, "profileMenu"},         {KeyTopView, "topButtonsView"},
-        {KeySideView, "sideButtonsView"}, {KeyReset, "resetProfile"},
-    };
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons({{KeyButtonsTab, "buttonsTab"},
+                 {KeyPerformanceTab, "performanceTab"},
+                 {KeyLightingTab, "lightingTab"},
+                 {KeySelector, "profileSelector"},
+                 {KeyAdd, "addProfile"},
+                 {KeyDelete, "deleteProfile"},
+                 {KeyMenu, "profileMenu"},
+                 {KeyTopView, "topButtonsView"},
+                 {KeySideView, "sideButtonsView"},
+                 {KeyReset, "resetProfile"}});
     // The tabs carry their picture; their names show as tooltips.
     // language string ids
     static const std::pair<int, int> tips[] = {

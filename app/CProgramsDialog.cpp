@@ -36,13 +36,8 @@ CProgramsDialog::CProgramsDialog(const CLanguage* language, CProfileStore& store
     setObjectName(QStringLiteral("programsDialog"));
     setModal(true);
     BuildSkin(QStringLiteral("skin_Programs.ini"));
-    static const std::pair<int, const char*> names[] = {
-        {KeySwitch, "autoSwitch"}, {KeyOk, "ok"}, {KeyCancel, "cancel"}, {KeyClose, "close"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons(
+        {{KeySwitch, "autoSwitch"}, {KeyOk, "ok"}, {KeyCancel, "cancel"}, {KeyClose, "close"}});
     if (CBitmapBtn* b = Button(KeySwitch)) {
         b->SetCheck(autoSwitch && available ? 1 : 0);
         b->setEnabled(available);

@@ -28,13 +28,8 @@ CSetupDialog::CSetupDialog(const AssignServices& services, const ButtonAssignmen
     setObjectName(QStringLiteral("setupDialog"));
     setModal(true);
     BuildSkin(QStringLiteral("skin_Setup.ini"));
-    static const std::pair<int, const char*> names[] = {
-        {KeyCategory, "category"}, {KeyOk, "ok"}, {KeyCancel, "cancel"}, {KeyClose, "close"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons(
+        {{KeyCategory, "category"}, {KeyOk, "ok"}, {KeyCancel, "cancel"}, {KeyClose, "close"}});
     if (CBitmapBtn* b = CategoryButton()) {
         b->SetAlign(0);
     }

@@ -17,15 +17,10 @@ CInsertCapturePage::CInsertCapturePage(const CLanguage* language, QWidget* dialo
     : CSkinPage(language, dialog, Kind::Child), m_dialog(dialog) {
     setObjectName(QStringLiteral("insertCapturePage"));
     BuildSkin(QStringLiteral("skin_InsertMacro2.ini"));
-    static const std::pair<int, const char*> names[] = {{KeyRecorded, "captureRecordedButton"},
-                                                        {KeyFixed, "captureFixedButton"},
-                                                        {KeyNoDelay, "captureNoDelayButton"},
-                                                        {KeyStart, "captureStartButton"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons({{KeyRecorded, "captureRecordedButton"},
+                 {KeyFixed, "captureFixedButton"},
+                 {KeyNoDelay, "captureNoDelayButton"},
+                 {KeyStart, "captureStartButton"}});
     m_edit = new CBmpEdit(this);
     m_edit->Create(0x10000000, KeyRect(KeyEdit), this, kEditId);
     m_edit->setObjectName(QStringLiteral("captureDelayEdit"));

@@ -19,14 +19,9 @@ CInsertMacroDialog::CInsertMacroDialog(const CLanguage* language, QWidget* edito
     : CSkinPage(language, editor, Kind::Child), m_editor(editor) {
     setObjectName(QStringLiteral("insertDialog"));
     BuildSkin(QStringLiteral("skin_InsertMacro.ini"));
-    static const std::pair<int, const char*> names[] = {{KeyKind, "insertKindButton"},
-                                                        {KeyOk, "insertOkButton"},
-                                                        {KeyCancel, "insertCancelButton"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons({{KeyKind, "insertKindButton"},
+                 {KeyOk, "insertOkButton"},
+                 {KeyCancel, "insertCancelButton"}});
     m_delayPage = new CInsertDelayPage(language, this);
     m_delayPage->setGeometry(0, 0, 298, 185);
     m_delayPage->show();

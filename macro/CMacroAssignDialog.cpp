@@ -25,13 +25,9 @@ CMacroAssignDialog::CMacroAssignDialog(const CLanguage* language, CDatabase& db,
     setObjectName(QStringLiteral("macroAssignDialog"));
     BuildSkin(QStringLiteral("skin_setMacro.ini"));
     m_record.iButton = kKind;
-    static const std::pair<int, const char*> names[] = {
-        {KeyName, "macroNameButton"}, {KeyOther, "macroOtherButton"}, {KeyMode, "playModeButton"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons({{KeyName, "macroNameButton"},
+                 {KeyOther, "macroOtherButton"},
+                 {KeyMode, "playModeButton"}});
     m_countEdit = new CBmpEdit(this);
     m_countEdit->Create(0x10000000, KeyRect(KeyCount), this, kCountEditId);
     m_countEdit->setObjectName(QStringLiteral("repeatCountEdit"));

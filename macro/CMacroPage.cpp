@@ -17,7 +17,7 @@
 #include "CStoreFailureText.h"
 #include "CVirtualKeyOfEvent.h"
 #include "ControlNotify.h"
-#include "IMacroFileChooser.h"
+#include "IFileDialogs.h"
 #include "IMessageBox.h"
 #include "Logging.h"
 #include "MacroMessages.h"
@@ -109,24 +109,19 @@ CMacroPage::CMacroPage(const CLanguage* language, Services services, QWidget* ow
     }
     m_clock = m_s.clock != nullptr ? m_s.clock : m_ownClock.get();
     BuildSkin(QStringLiteral("skin_Macros.ini"));
-    static const std::pair<int, const char*> names[] = {{KeyName, "nameButton"},
-                                                        {KeyNew, "newButton"},
-                                                        {KeyDeleteMacro, "deleteMacroButton"},
-                                                        {KeyMore, "moreButton"},
-                                                        {KeyRecorded, "recordedButton"},
-                                                        {KeyFixed, "fixedButton"},
-                                                        {KeyNoDelay, "noDelayButton"},
-                                                        {KeyRecord, "recordButton"},
-                                                        {KeyModify, "modifyButton"},
-                                                        {KeyDeleteLine, "deleteLineButton"},
-                                                        {KeyUp, "upButton"},
-                                                        {KeyDown, "downButton"},
-                                                        {KeyInsert, "insertButton"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons({{KeyName, "nameButton"},
+                 {KeyNew, "newButton"},
+                 {KeyDeleteMacro, "deleteMacroButton"},
+                 {KeyMore, "moreButton"},
+                 {KeyRecorded, "recordedButton"},
+                 {KeyFixed, "fixedButton"},
+                 {KeyNoDelay, "noDelayButton"},
+                 {KeyRecord, "recordButton"},
+                 {KeyModify, "modifyButton"},
+                 {KeyDeleteLine, "deleteLineButton"},
+                 {KeyUp, "upButton"},
+                 {KeyDown, "downButton"},
+                 {KeyInsert, "insertButton"}});
     const CMacroListRules* rules = &CMacroListRules::Instance();
     m_macroList = new COwnerListBox(this, kMacroListId, &m_s.messages, rules);
     m_macroList->setGeometry(KeyRect(KeyMacroListArea).translated(-2, 0));

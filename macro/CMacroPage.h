@@ -36,7 +36,7 @@ class CDatabase;
 class CInsertMacroDialog;
 class COwnerListBox;
 class IMacroClock;
-class IMacroFileChooser;
+class IFileDialogs;
 class IMessageBox;
 class QKeyEvent;
 class QMouseEvent;
@@ -57,7 +57,7 @@ public:
     struct Services {
         CDatabase& db;
         IMessageBox& messages;
-        IMacroFileChooser* files = nullptr; // null: no export or import
+        IFileDialogs* files = nullptr;      // null: no export or import
         const IMacroClock* clock = nullptr; // null: the steady clock
     };
 

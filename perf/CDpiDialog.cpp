@@ -41,13 +41,8 @@ CDpiDialog::CDpiDialog(const CLanguage* language, CProfileStore& store, int pid,
     setObjectName(QStringLiteral("dpiDialog"));
     setModal(true);
     BuildSkin(QStringLiteral("Skin_configDPI.ini"));
-    static const std::pair<int, const char*> names[] = {
-        {KeyCount, "levelCount"}, {KeyOk, "ok"}, {KeyCancel, "cancel"}, {KeyClose, "close"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons(
+        {{KeyCount, "levelCount"}, {KeyOk, "ok"}, {KeyCancel, "cancel"}, {KeyClose, "close"}});
     if (CClickHSlider* s = Slider(KeySlider)) {
         s->setObjectName(QStringLiteral("dpiSlider"));
     }

@@ -42,13 +42,9 @@ CLightingPage::CLightingPage(const CLanguage* language, CProfileStore& store,
       m_tellFailure(std::move(tellFailure)), m_owner(parent) {
     setObjectName(QStringLiteral("lightingPage"));
     BuildSkin(QStringLiteral("skin_Light.ini"));
-    static const std::pair<int, const char*> names[] = {
-        {KeyEffect, "effectButton"}, {KeyOptionA, "optionAButton"}, {KeyOptionB, "optionBButton"}};
-    for (const auto& [key, name] : names) {
-        if (CBitmapBtn* b = Button(key)) {
-            b->setObjectName(QString::fromLatin1(name));
-        }
-    }
+    NameButtons({{KeyEffect, "effectButton"},
+                 {KeyOptionA, "optionAButton"},
+                 {KeyOptionB, "optionBButton"}});
     for (int k = 1; k <= kColourButtons; ++k) {
         if (CBitmapCBtn* c = ColorButton(KeyFirstColour + k - 1)) {
             c->setObjectName(QStringLiteral("colour%1").arg(k));

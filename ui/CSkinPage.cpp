@@ -353,3 +353,11 @@ void CSkinPage::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
 }
+
+void CSkinPage::NameButtons(std::initializer_list<std::pair<int, const char*>> names) {
+    for (const auto& [key, name] : names) {
+        if (CBitmapBtn* b = Button(key)) {
+            b->setObjectName(QString::fromLatin1(name));
+        }
+    }
+}

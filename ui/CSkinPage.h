@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -66,6 +67,9 @@ public:
     QRect KeyRect(int key) const { return KeyInfo(key).rect; }
     SkinRole KeyRole(int key) const;
     CBitmapBtn* Button(int key) const;
+    // Gives the buttons of the listed keys object names (tests and tools
+    // find controls by them); keys the skin lacks are skipped.
+    void NameButtons(std::initializer_list<std::pair<int, const char*>> names);
     CBitmapCBtn* ColorButton(int key) const;
     CClickHSlider* Slider(int key) const;
     // The key of a control, or -1: how a page tells its id-0 buttons apart.

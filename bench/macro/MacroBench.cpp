@@ -7,6 +7,7 @@
 //   and sending the profile again to the one button that plays it (target:
 //   within 5 % of the upload's fixed pauses, 110 ms + 20 ms per macro block).
 #include "CAppPaths.h"
+#include "CBenchDatabase.h"
 #include "CDatabase.h"
 #include "CDeviceImage.h"
 #include "CHostPointerSettings.h"
@@ -45,37 +46,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class QuietMessageBox : public IMessageBox {
-public:
-    int Show(const QString& text, const QString&, Buttons) override {
-        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
-        return IdOk;
-    }
-};
-
-struct BenchDatabase {
-    BenchDatabase() {
-        CStoreSettings s;
-        s.programFolder = QStringLiteral(GMOUSE_BENCH_BIN_DIR);
-        s.sqlFolder = s.programFolder + QStringLiteral("sql/");
-        s.userFolder = dir.path() + QLatin1Char('/');
-        s.odbcFolder = s.userFolder;
-        language.Load(s.programFolder, QStringLiteral("en"));
-        worker = std::make_unique<CMsgThreads>(db, box, language, s);
-        worker->Start();
-        worker->PostOpenDatabase();
-        open = worker->WaitUntilOpen(60000);
-    }
-    QTemporaryDir dir;
-    CLanguage language;
-    CDatabase db;
-    QuietMessageBox box;
-    std::unique_ptr<CMsgThreads> worker;
-    bool open = false;
-};
-
-BenchDatabase& Db() {
-    static BenchDatabase db;
+CBenchDatabase& Db() {
+    static CBenchDatabase db(QStringLiteral(GMOUSE_BENCH_BIN_DIR));
     return db;
 }
 

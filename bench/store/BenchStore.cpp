@@ -1,6 +1,7 @@
 // Store timings on a real database file through the ODBC driver:
 // saving a 100-line macro, adding a profile, loading a profile's nine
 // button rows. Run by hand: bench_store [--benchmark_repetitions=5].
+#include "CBenchDatabase.h"
 #include "CDatabase.h"
 #include "CLanguage.h"
 #include "CMacroStore.h"
@@ -20,39 +21,8 @@
 
 namespace {
 
-class QuietMessageBox : public IMessageBox {
-public:
-    int Show(const QString& text, const QString&, Buttons) override {
-        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
-        return IdOk;
-    }
-};
-
-// One database for the whole run, opened as the program opens it.
-struct BenchDatabase {
-    BenchDatabase() {
-        CStoreSettings s;
-        s.programFolder = QStringLiteral(GMOUSE_BENCH_BIN_DIR);
-        s.sqlFolder = s.programFolder + QStringLiteral("sql/");
-        s.userFolder = dir.path() + QLatin1Char('/');
-        s.odbcFolder = s.userFolder;
-        language.Load(s.programFolder, QStringLiteral("en"));
-        worker = std::make_unique<CMsgThreads>(db, box, language, s);
-        worker->Start();
-        worker->PostOpenDatabase();
-        open = worker->WaitUntilOpen(60000);
-    }
-
-    QTemporaryDir dir;
-    CLanguage language;
-    CDatabase db;
-    QuietMessageBox box;
-    std::unique_ptr<CMsgThreads> worker;
-    bool open = false;
-};
-
-BenchDatabase& Db() {
-    static BenchDatabase db;
+CBenchDatabase& Db() {
+    static CBenchDatabase db(QStringLiteral(GMOUSE_BENCH_BIN_DIR));
     return db;
 }
 

@@ -146,6 +146,39 @@ protected:
         Xdo({u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s,
              QString::number(button)});
     }
+    // The program with English texts (the tests type menu and dialog keys).
+    QProcessEnvironment EnglishEnv() const {
+        QProcessEnvironment env = Env();
+        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        env.insert(u"LANGUAGE"_s, u"en"_s);
+        return env;
+    }
+    // Types keys (xdotool names) into the focused window.
+    void Keys(const QStringList& names) const {
+        Xdo(QStringList{u"key"_s, u"--delay"_s, u"40"_s} + names);
+    }
+    // n times Down, then Return: the n-th item of a menu just opened.
+    static QStringList Downs(int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            out << u"Down"_s;
+        }
+        return out << u"Return"_s;
+    }
+    // Waits for a window of the program other than the main window, by its
+    // size (0: any).
+    bool WaitForWindowOfSize(int width, int height, Geometry* out) {
+        return WaitFor([&] {
+            for (const Geometry& g : ProgramWindows()) {
+                if ((width == 0 || g.width == width) && (height == 0 || g.height == height) &&
+                    g.id != VisibleWindow().section(u'\n', 0, 0)) {
+                    *out = g;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
 
     // Clicks until the condition holds (a click that reaches the icon while
     // the notification area is still settling is simply repeated).
@@ -369,9 +402,7 @@ TEST_F(EndToEndTest, LaunchButtonAndTiltWheelActOnTheHost) {
 // those values.
 TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
     // English texts, so the colour dialog's HTML field answers to Alt+H.
-    QProcessEnvironment env = Env();
-    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    env.insert(u"LANGUAGE"_s, u"en"_s);
+    const QProcessEnvironment env = EnglishEnv();
     ProgramRunner app(kBinDir + u"gmouse"_s, env);
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
@@ -379,33 +410,17 @@ TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
     const auto stored = [&](const QString& columns) {
         return Sql(u"select %1 from iprofs_dpi"_s.arg(columns));
     };
-    const auto keys = [&](const QStringList& names) {
-        Xdo(QStringList{u"key"_s, u"--delay"_s, u"40"_s} + names);
-    };
-    // A window of the program other than the main window, by its size.
-    const auto windowOfSize = [&](int width, int height, Geometry* out) {
-        return WaitFor([&] {
-            for (const Geometry& g : ProgramWindows()) {
-                if ((width == 0 || g.width == width) && (height == 0 || g.height == height) &&
-                    g.id != VisibleWindow().section(u'\n', 0, 0)) {
-                    *out = g;
-                    return true;
-                }
-            }
-            return false;
-        });
-    };
 
     // Profile page at (21, 86): the performance tab, then the DPI button.
     ClickAt(21 + 196, 86 + 76);
     ClickAt(21 + 144, 86 + 347);
     Geometry dpi;
-    ASSERT_TRUE(windowOfSize(431, 344, &dpi)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitForWindowOfSize(431, 344, &dpi)) << app.Log().toStdString();
     const auto clickDpi = [&](int x, int y) { ClickScreen(dpi.x + x, dpi.y + y, 1); };
     // Three levels: level 3 becomes current and is stored at once.
     clickDpi(376, 64);
     QThread::msleep(300);
-    keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    Keys(Downs(3));
     ASSERT_TRUE(WaitFor([&] { return stored(u"iDPI"_s) == u"2"_s; })) << app.Log().toStdString();
     // Level 2, then its slider to 1600 DPI with the keys, then OK.
     clickDpi(136, 178);
@@ -415,7 +430,7 @@ TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
     for (int i = 2; i < 16; ++i) {
         steps << u"Right"_s;
     }
-    keys(steps);
+    Keys(steps);
     clickDpi(154, 307);
     ASSERT_TRUE(WaitFor([&] { return stored(u"i5Cnt,iDPI,iDPI2"_s) == u"3|1|16"_s; }))
         << stored(u"*"_s).toStdString();
@@ -423,7 +438,7 @@ TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
     // Report rate: the third item, 500.
     ClickAt(21 + 733, 86 + 348);
     QThread::msleep(300);
-    keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    Keys(Downs(3));
     ASSERT_TRUE(WaitFor([&] { return stored(u"iRat"_s) == u"2"_s; }));
 
     // Lighting: steady (the second effect), then colour 1 through the colour
@@ -431,17 +446,17 @@ TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
     ClickAt(21 + 320, 86 + 76);
     ClickAt(21 + 174, 86 + 177);
     QThread::msleep(300);
-    keys({u"Down"_s, u"Down"_s, u"Return"_s});
+    Keys(Downs(2));
     ASSERT_TRUE(WaitFor([&] { return stored(u"iBrDrSp"_s) == QString::number(0x00010002); }))
         << stored(u"iBrDrSp"_s).toStdString();
     ClickAt(21 + 485, 86 + 193);
     Geometry colour;
-    ASSERT_TRUE(windowOfSize(0, 0, &colour)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitForWindowOfSize(0, 0, &colour)) << app.Log().toStdString();
     Xdo({u"mousemove"_s, QString::number(colour.x + colour.width / 2),
          QString::number(colour.y + 10)});
-    keys({u"alt+h"_s, u"ctrl+a"_s});
+    Keys({u"alt+h"_s, u"ctrl+a"_s});
     Xdo({u"type"_s, u"#0000ff"_s});
-    keys({u"Return"_s});
+    Keys({u"Return"_s});
     ASSERT_TRUE(WaitFor([&] { return stored(u"iCr1"_s) == QString::number(0x0000FF); }))
         << stored(u"iCr1"_s).toStdString();
 
@@ -474,9 +489,7 @@ TEST_F(EndToEndTest, PerformanceAndLightingReachTheMouse) {
 // gmouse-ctl upload. The mouse holds the macro block of button 5. A change of
 // the macro while buttons 5 and 6 play it reaches the mouse for both.
 TEST_F(EndToEndTest, ARecordedMacroReachesTheMouse) {
-    QProcessEnvironment env = Env();
-    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    env.insert(u"LANGUAGE"_s, u"en"_s);
+    const QProcessEnvironment env = EnglishEnv();
     ProgramRunner app(kBinDir + u"gmouse"_s, env);
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
@@ -508,16 +521,6 @@ TEST_F(EndToEndTest, ARecordedMacroReachesTheMouse) {
     // caption; the profile page sits at 21,86): the macro category (fifth in
     // the menu), the macro from the drop-down list, "Play several times"
     // (second play mode), the count 3, OK.
-    const auto keys = [&](const QStringList& names) {
-        Xdo(QStringList{u"key"_s, u"--delay"_s, u"40"_s} + names);
-    };
-    const auto downs = [](int n) {
-        QStringList out;
-        for (int i = 0; i < n; ++i) {
-            out << u"Down"_s;
-        }
-        return out << u"Return"_s;
-    };
     const auto stored = [&](int key) {
         return Sql(
             u"select iButton||'|'||byFun||'|'||byID||'|'||keyName||'|'||iMode||'|'||iCount "
@@ -527,31 +530,23 @@ TEST_F(EndToEndTest, ARecordedMacroReachesTheMouse) {
         ClickAt(184, 61);
         ClickAt(21 + captionX, 86 + captionY);
         Geometry setup;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const Geometry& g : ProgramWindows()) {
-                if (g.width == 434 && g.height == 444) {
-                    setup = g;
-                    return true;
-                }
-            }
-            return false;
-        })) << app.Log().toStdString();
+        ASSERT_TRUE(WaitForWindowOfSize(434, 444, &setup)) << app.Log().toStdString();
         ClickScreen(setup.x + 267, setup.y + 86, 1);
         QThread::msleep(300);
-        keys(downs(5));
+        Keys(Downs(5));
         QThread::msleep(300);
         // The macro panel sits at 24,125 in the chooser.
         ClickScreen(setup.x + 24 + 173, setup.y + 125 + 65, 1);
         QThread::msleep(300);
-        keys({u"Down"_s});
+        Keys({u"Down"_s});
         ClickScreen(setup.x + 24 + 173, setup.y + 125 + 65, 1);
         QThread::msleep(300);
         ClickScreen(setup.x + 24 + 193, setup.y + 125 + 145, 1);
         QThread::msleep(300);
-        keys(downs(2));
+        Keys(Downs(2));
         QThread::msleep(300);
         ClickScreen(setup.x + 24 + 255, setup.y + 125 + 196, 1);
-        keys({u"ctrl+a"_s, u"3"_s});
+        Keys({u"ctrl+a"_s, u"3"_s});
         ClickScreen(setup.x + 154, setup.y + 410, 1);
         const QString expected = u"4|16|%1|Macro 001|1|3"_s.arg(id);
         ASSERT_TRUE(WaitFor([&] { return stored(keyId) == expected; }))
@@ -657,9 +652,7 @@ TEST_F(EndToEndTest, ProfilesFollowTheProgramInFront) {
 }
 
 TEST_F(EndToEndTest, ButtonFunctionsReachTheMouse) {
-    QProcessEnvironment env = Env();
-    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    env.insert(u"LANGUAGE"_s, u"en"_s);
+    const QProcessEnvironment env = EnglishEnv();
     ProgramRunner app(kBinDir + u"gmouse"_s, env);
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(WaitVisible(true)) << app.Log().toStdString();
@@ -682,39 +675,17 @@ TEST_F(EndToEndTest, ButtonFunctionsReachTheMouse) {
         return Sql(u"select iButton,iClick,byFun,byVKey,keyName from iprofs_button "
                    "where keyID=%1"_s.arg(key));
     };
-    const auto keys = [&](const QStringList& names) {
-        Xdo(QStringList{u"key"_s, u"--delay"_s, u"40"_s} + names);
-    };
-    // The Setup dialog: the program's window of its size.
-    const auto setupDialog = [&](Geometry* out) {
-        return WaitFor([&] {
-            for (const Geometry& g : ProgramWindows()) {
-                if (g.width == 434 && g.height == 444) {
-                    *out = g;
-                    return true;
-                }
-            }
-            return false;
-        });
-    };
-    const auto downs = [](int n) {
-        QStringList out;
-        for (int i = 0; i < n; ++i) {
-            out << u"Down"_s;
-        }
-        return out << u"Return"_s;
-    };
 
     // Button 4's caption (the profile page sits at 21,86): the key category
     // (second in the menu), a click into the key box, the key B, OK.
     ClickAt(21 + 161, 86 + 260);
     Geometry setup;
-    ASSERT_TRUE(setupDialog(&setup)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitForWindowOfSize(434, 444, &setup)) << app.Log().toStdString();
     ClickScreen(setup.x + 267, setup.y + 86, 1);
     QThread::msleep(300);
-    keys(downs(2));
+    Keys(Downs(2));
     ClickScreen(setup.x + 24 + 193, setup.y + 125 + 94, 1);
-    keys({u"b"_s});
+    Keys({u"b"_s});
     ClickScreen(setup.x + 154, setup.y + 410, 1);
     ASSERT_TRUE(WaitFor([&] { return stored(4) == u"1|0|5|66|B"_s; }))
         << stored(4).toStdString() << app.Log().toStdString();
@@ -722,14 +693,14 @@ TEST_F(EndToEndTest, ButtonFunctionsReachTheMouse) {
     // Button 6's caption: the media category (eighth), its first item
     // ("Volume up") from the item menu, OK.
     ClickAt(21 + 699, 86 + 204);
-    ASSERT_TRUE(setupDialog(&setup)) << app.Log().toStdString();
+    ASSERT_TRUE(WaitForWindowOfSize(434, 444, &setup)) << app.Log().toStdString();
     ClickScreen(setup.x + 267, setup.y + 86, 1);
     QThread::msleep(300);
-    keys(downs(8));
+    Keys(Downs(8));
     QThread::msleep(300);
     ClickScreen(setup.x + 24 + 193, setup.y + 125 + 94, 1);
     QThread::msleep(300);
-    keys(downs(1));
+    Keys(Downs(1));
     ClickScreen(setup.x + 154, setup.y + 410, 1);
     ASSERT_TRUE(WaitFor([&] { return stored(6) == u"7|0|31|0|Volume up"_s; }))
         << stored(6).toStdString() << app.Log().toStdString();

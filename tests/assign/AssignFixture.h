@@ -20,6 +20,7 @@
 #include "IMessageBox.h"
 #include "MessageRecorder.h"
 #include "Messages.h"
+#include "WhileOpen.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -118,25 +119,7 @@ protected:
         return out;
     }
     // What the page announced to its owner (wParam of each MSG_SETTINGS_STORED).
-    std::vector<quintptr> Announced() {
-        QCoreApplication::sendPostedEvents(&owner);
-        std::vector<quintptr> out;
-        for (const auto& m : owner.Of(gm::MSG_SETTINGS_STORED)) {
-            out.push_back(m.wParam);
-        }
-        return out;
-    }
-    // Runs `trigger` (which opens a menu or a modal dialog) and, once that
-    // runs its own event loop, `inside`.
-    static void WhileOpen(const std::function<void()>& trigger,
-                          const std::function<void()>& inside) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, inside);
-        timer.start(0);
-        trigger();
-        timer.stop();
-    }
+    std::vector<quintptr> Announced() { return owner.WParamsOf(gm::MSG_SETTINGS_STORED); }
     // Clicks `button` of `page` and chooses `id` from the menu it opens;
     // returns the ids the menu offered.
     static QList<int> ChooseFromMenu(CSkinPage* page, CBitmapBtn* button, int id) {

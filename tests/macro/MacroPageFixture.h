@@ -10,8 +10,8 @@
 #include "CMacroStore.h"
 #include "COwnerListBox.h"
 #include "CTestDatabase.h"
+#include "IFileDialogs.h"
 #include "IMacroClock.h"
-#include "IMacroFileChooser.h"
 #include "MacroMessages.h"
 #include "MessageRecorder.h"
 
@@ -28,7 +28,7 @@ public:
     qint64 ns = 1000000000;
 };
 
-class PreparedFiles : public IMacroFileChooser {
+class PreparedFiles : public IFileDialogs {
 public:
     QString SaveFileName(QWidget*, const QString& proposed, const QString&) override {
         proposedSave = proposed;
@@ -98,14 +98,7 @@ protected:
     }
 
     // The macro numbers the page told its owner it saved.
-    std::vector<quintptr> Announced() {
-        QCoreApplication::sendPostedEvents(&owner);
-        std::vector<quintptr> out;
-        for (const auto& m : owner.Of(gm::WM_MACRO_CHANGED)) {
-            out.push_back(m.wParam);
-        }
-        return out;
-    }
+    std::vector<quintptr> Announced() { return owner.WParamsOf(gm::WM_MACRO_CHANGED); }
 
     CTestDatabase t;
     CMacroStore store{t.db};

@@ -11,6 +11,7 @@
 #include "IColorChooser.h"
 #include "MessageRecorder.h"
 #include "Messages.h"
+#include "WhileOpen.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -66,26 +67,7 @@ protected:
     int Writes() { return WritesSoFar() - baseWrites; }
     int WritesSoFar() { return t.Scalar("select count(*) from perf_writes").toInt(); }
     // What the page announced to its owner (wParam of each MSG_SETTINGS_STORED).
-    std::vector<quintptr> Announced() {
-        QCoreApplication::sendPostedEvents(&owner);
-        std::vector<quintptr> out;
-        for (const auto& m : owner.Of(gm::MSG_SETTINGS_STORED)) {
-            out.push_back(m.wParam);
-        }
-        return out;
-    }
-    // Runs `trigger` (which opens a menu or a modal dialog) and, once that
-    // runs its own event loop, `inside`. A trigger that opens nothing leaves
-    // nothing pending behind it.
-    static void WhileOpen(const std::function<void()>& trigger,
-                          const std::function<void()>& inside) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, inside);
-        timer.start(0);
-        trigger();
-        timer.stop();
-    }
+    std::vector<quintptr> Announced() { return owner.WParamsOf(gm::MSG_SETTINGS_STORED); }
     std::function<void(quint64)> Teller() {
         return [this](quint64 before) { told.push_back(before); };
     }

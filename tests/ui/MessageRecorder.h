@@ -2,6 +2,7 @@
 // A parent widget that records the program messages its controls send.
 #include "CMessageTarget.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <vector>
@@ -28,6 +29,16 @@ public:
             if (m.message == message) {
                 out.push_back(m);
             }
+        }
+        return out;
+    }
+
+    // The wParams of every `message` so far, posted ones delivered first.
+    std::vector<quintptr> WParamsOf(quint32 message) {
+        QCoreApplication::sendPostedEvents(this);
+        std::vector<quintptr> out;
+        for (const Message& m : Of(message)) {
+            out.push_back(m.wParam);
         }
         return out;
     }
